@@ -1,0 +1,50 @@
+# Top-level entry points. `make run` boots the demo image in the board emulator;
+# `make test` builds everything for the host and the MIPS target and runs every test.
+
+JOBS      ?= $(shell nproc)
+BUILD     := build
+HOST_DIR  := $(BUILD)/host
+MIPS_DIR  := $(BUILD)/mips
+BIN_DIR   := $(abspath $(BUILD)/bin)
+FUZZ_SECONDS ?= 60
+
+.PHONY: all setup build build-mips build-host test run fuzz bench clean
+
+all: build
+
+setup:
+	@bash scripts/setup.sh
+
+$(MIPS_DIR)/CMakeCache.txt:
+	cmake -S . -B $(MIPS_DIR) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mips-linux-gnu.cmake) \
+	      -DCMAKE_BUILD_TYPE=Release -DTAVRUNE_BIN_DIR=$(BIN_DIR)
+
+$(HOST_DIR)/CMakeCache.txt:
+	cmake -S . -B $(HOST_DIR) -DCMAKE_BUILD_TYPE=Release -DTAVRUNE_BIN_DIR=$(BIN_DIR) \
+	      -DTAVRUNE_MIPS_BUILD_DIR=$(abspath $(MIPS_DIR))
+
+build-mips: $(MIPS_DIR)/CMakeCache.txt
+	cmake --build $(MIPS_DIR) -j $(JOBS)
+
+build-host: $(HOST_DIR)/CMakeCache.txt build-mips
+	cmake --build $(HOST_DIR) -j $(JOBS)
+
+build: setup
+	@$(MAKE) --no-print-directory build-host
+
+test: build
+	ctest --test-dir $(HOST_DIR) --output-on-failure -j $(JOBS)
+	bash tests/fuzz/run.sh $(FUZZ_SECONDS) $(BUILD)
+
+fuzz: build
+	bash tests/fuzz/run.sh 900 $(BUILD)
+
+bench: build
+	bash bench/run.sh $(BUILD)
+
+run: build
+	$(BIN_DIR)/tavrune-mkimage --kernel $(MIPS_DIR)/demo/demo-kernel.bin -o $(BUILD)/tavrune-demo.elf
+	$(BIN_DIR)/tavrune-sim $(BUILD)/tavrune-demo.elf
+
+clean:
+	rm -rf $(BUILD)

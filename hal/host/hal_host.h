@@ -1,0 +1,63 @@
+#pragma once
+// Recording fakes of the hardware seam, so decode/, console/ and boot/ logic runs in
+// host tests. Every UART access is logged in order; line-status reads take their answers
+// from a script (0x20, "empty", once it runs out); cache operations and syncs are logged;
+// the halt and the kernel entry throw, so a test observes them and the call never returns.
+#include <stdint.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "boot/boot_args.h"
+
+struct UartAccess {
+  enum Kind { READ_LINE_STATUS, WRITE_TRANSMIT } kind;
+  uint32_t value;  // the word read or written
+  bool operator==(const UartAccess&) const = default;
+};
+
+struct CacheAccess {
+  enum Kind { WRITEBACK_INVALIDATE_D, INVALIDATE_I, SYNC } kind;
+  uint32_t line;  // 0 for SYNC
+  bool operator==(const CacheAccess&) const = default;
+};
+
+struct HostHalted {};
+struct HostKernelEntered {
+  uint32_t entry;
+  BootArgs args;
+};
+
+namespace host_hal {
+extern std::vector<UartAccess> uart_log;
+extern std::deque<uint32_t> line_status_script;
+extern std::vector<CacheAccess> cache_log;
+extern int halt_count;
+
+// Memory the loader code sees in place of the load area, the workspace and the stream.
+extern uint8_t* load_area;
+extern uint32_t* workspace;
+extern const uint8_t* stream_start;
+extern const uint8_t* stream_end;
+
+// Clears the logs and the script, points load_area and workspace at default buffers large
+// enough for any stream (the load area's 24,772,608 bytes; the workspace for lc + lp = 12)
+// and clears the zeroed area.
+void reset();
+// The low 8 bits of every transmit write, in order: what the wire carried.
+std::string uart_bytes();
+}  // namespace host_hal
+
+uint32_t hal_uart_read_line_status();
+void hal_uart_write_transmit(uint32_t word);
+void hal_cache_writeback_invalidate_d(uint32_t line);
+void hal_cache_invalidate_i(uint32_t line);
+void hal_sync();
+[[noreturn]] void hal_halt();
+[[noreturn]] void hal_enter_kernel(uint32_t entry, const BootArgs& args);
+
+inline uint8_t* hal_load_area() { return host_hal::load_area; }
+inline uint32_t* hal_workspace_base() { return host_hal::workspace; }
+inline const uint8_t* hal_stream_start() { return host_hal::stream_start; }
+inline const uint8_t* hal_stream_end() { return host_hal::stream_end; }

@@ -1,0 +1,2 @@
+#!/usr/bin/env bash
+echo "fuzz: no fuzz target yet"
