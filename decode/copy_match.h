@@ -1,0 +1,21 @@
+#pragma once
+// The match copy: forward, one byte at a time, each read after the one before it was
+// stored, so a back offset below the length repeats the last bytes (1 repeats one byte).
+// A match that would pass out_size stops there.
+#include <stdint.h>
+
+#include "decode/decoder_run.h"
+
+TAVRUNE_ALWAYS_INLINE void copy_match(DecoderRun& run, uint32_t length) {
+  uint32_t room = run.out_size - run.written;  // at least 1: the loop head saw written < out_size
+  uint32_t count = length < room ? length : room;
+  uint8_t* dst = run.out_base + run.written;
+  const uint8_t* src = dst - run.back_offsets[0];
+  run.written += count;
+  uint32_t byte;
+  do {
+    byte = *src++;
+    *dst++ = static_cast<uint8_t>(byte);
+  } while (--count != 0);
+  run.prev_byte = byte;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The tail of every new match and long repeat: the distance of a new match (or the end
+// marker), the back-offset check against the bytes written, and the copy.
+#include <stdint.h>
+
+#include "decode/copy_match.h"
+#include "decode/decoder_run.h"
+#include "decode/distance_decode.h"
+
+TAVRUNE_ALWAYS_INLINE PassEnd finish_match(DecoderRun& run, uint32_t length_value) {
+  // decode_match_kind left 0 or 3 for a new match, 8 or 11 for a long repeat.
+  if (run.state < 4) {
+    uint32_t distance;
+    if (!decode_distance(run.range_decoder, run.workspace, length_value, distance)) return PASS_DATA_ERROR;
+    run.back_offsets[0] = distance + 1;
+    if (run.back_offsets[0] == 0) return PASS_END_MARKER;  // distance 0xFFFFFFFF
+    run.state += 7;
+  }
+  if (run.back_offsets[0] > run.written) return PASS_DATA_ERROR;
+  copy_match(run, length_value + 2);
+  return PASS_DONE;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The bit-level layer: the range decoder over the stream body, one adaptive bit, and the
+// fixed-probability direct bits. Every primitive returns false when it needs a body byte
+// and none is left; the caller then ends the decode at once. They are expanded in place
+// at every site: a call per bit would cost more than the bit itself.
+#include <stdint.h>
+
+#define TAVRUNE_ALWAYS_INLINE __attribute__((always_inline)) inline
+
+struct RangeDecoder {
+  uint32_t range;
+  uint32_t code;
+  const uint8_t* in_next;  // the next unread body byte; never passes in_end
+  const uint8_t* in_end;   // just past the body's last byte
+};
+
+namespace range_coding {
+constexpr uint32_t kTopValue = 0x01000000;  // range stays at or above this after normalising
+constexpr uint32_t kProbBits = 11;
+constexpr uint32_t kProbOne = 1u << kProbBits;
+constexpr uint32_t kMoveBits = 5;
+constexpr uint32_t kStartBytes = 5;
+}  // namespace range_coding
+
+// code takes body bytes 1..4; byte 0 is shifted out again and never tested.
+TAVRUNE_ALWAYS_INLINE bool range_start(RangeDecoder& rd, const uint8_t* body, const uint8_t* body_end) {
+  rd.in_next = body;
+  rd.in_end = body_end;
+  uint32_t code = 0;
+  for (uint32_t i = 0; i < range_coding::kStartBytes; ++i) {
+    if (rd.in_next == rd.in_end) return false;
+    code = (code << 8) | *rd.in_next++;
+  }
+  rd.code = code;
+  rd.range = 0xFFFFFFFFu;
+  return true;
+}
+
+// One step always suffices: no bit takes range below 2^16, as cells stay within 31..2017.
+TAVRUNE_ALWAYS_INLINE bool range_normalize(RangeDecoder& rd) {
+  if (rd.range < range_coding::kTopValue) {
+    if (rd.in_next == rd.in_end) return false;
+    rd.range <<= 8;
+    rd.code = (rd.code << 8) | *rd.in_next++;
+  }
+  return true;
+}
+
+TAVRUNE_ALWAYS_INLINE bool decode_bit(RangeDecoder& rd, uint32_t* cell, uint32_t& bit) {
+  if (!range_normalize(rd)) return false;
+  uint32_t p = *cell;
+  uint32_t bound = (rd.range >> range_coding::kProbBits) * p;
+  if (rd.code < bound) {
+    rd.range = bound;
+    *cell = p + ((range_coding::kProbOne - p) >> range_coding::kMoveBits);
+    bit = 0;
+  } else {
+    rd.range -= bound;
+    rd.code -= bound;
+    *cell = p - (p >> range_coding::kMoveBits);
+    bit = 1;
+  }
+  return true;
+}
+
+// n bits of probability one half, most significant first.
+TAVRUNE_ALWAYS_INLINE bool decode_direct_bits(RangeDecoder& rd, uint32_t n, uint32_t& value) {
+  uint32_t v = 0;
+  do {
+    if (!range_normalize(rd)) return false;
+    rd.range >>= 1;
+    uint32_t bit = 0;
+    if (rd.code >= rd.range) {
+      rd.code -= rd.range;
+      bit = 1;
+    }
+    v = (v << 1) + bit;
+  } while (--n != 0);
+  value = v;
+  return true;
+}

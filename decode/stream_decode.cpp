@@ -1,0 +1,44 @@
+#include "decode/stream_decode.h"
+
+#include "boot/memory_map.h"
+#include "decode/decoder_run.h"
+#include "decode/literal_decode.h"
+#include "decode/match_kind.h"
+#include "decode/workspace_init.h"
+#include "decode/workspace_layout.h"
+#include "hal/hal.h"
+
+DecodeResult stream_decode(DecoderSetup& setup, const StreamCursor& cursor, uint32_t out_size) {
+  DecoderRun run;
+  workspace_init(setup, run);
+  const uint8_t* body = cursor.next_ptr;
+  if (!range_start(run.range_decoder, body, body + cursor.bytes_left)) return DECODE_DATA_ERROR;
+  run.state = 0;
+  for (uint32_t& back_offset : run.back_offsets) back_offset = 1;
+  run.prev_byte = 0;
+  run.written = 0;
+  run.out_base = hal_load_area();
+  // The running loader lies right above the load area: never write past it.
+  run.out_size = out_size < memory_map::kLoadAreaSize ? out_size : memory_map::kLoadAreaSize;
+
+  while (run.written < run.out_size) {
+    uint32_t pos_state = run.written & run.pb_mask;
+    uint32_t bit;
+    if (!decode_bit(run.range_decoder,
+                    run.workspace + workspace_layout::kMatchFlags + (run.state << 4) + pos_state, bit)) {
+      return DECODE_DATA_ERROR;
+    }
+    if (bit == 0) {
+      if (!decode_literal(run)) return DECODE_DATA_ERROR;
+      continue;
+    }
+    PassEnd end = decode_match_kind(run, pos_state);
+    if (end == PASS_DATA_ERROR) return DECODE_DATA_ERROR;
+    if (end == PASS_END_MARKER) break;
+  }
+  // Filled the load area while the stream declares more: the kernel does not fit.
+  if (run.written == run.out_size && run.out_size != out_size) return DECODE_DATA_ERROR;
+  const RangeDecoder& rd = run.range_decoder;
+  if (rd.range < range_coding::kTopValue && rd.in_next == rd.in_end) return DECODE_DATA_ERROR;
+  return DECODE_OK;
+}

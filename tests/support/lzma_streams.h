@@ -1,0 +1,35 @@
+#pragma once
+// LZMA-alone streams made by liblzma, used as a black box: the test corpus of the decoder,
+// the fuzzer's seeds and the benchmark's stream.
+#include <stdint.h>
+
+#include <vector>
+
+namespace lzma_streams {
+
+enum class HeaderForm {
+  KNOWN_SIZE,                   // the true size, no end marker
+  KNOWN_SIZE_WITH_END_MARKER,   // the true size, and an end marker after the data
+  UNKNOWN_SIZE_WITH_END_MARKER, // size all ones, end marker
+};
+
+struct Properties {
+  uint32_t lc = 1;
+  uint32_t lp = 2;
+  uint32_t pb = 2;
+};
+
+// The 13-byte header: properties byte, dictionary size, 64-bit uncompressed size.
+std::vector<uint8_t> header(Properties props, uint32_t dict_size, uint64_t size);
+
+// Compresses `data` into a whole LZMA-alone stream. Throws std::runtime_error when liblzma
+// refuses (it accepts lc + lp <= 4 only). A preset below 6 and a small dictionary keep
+// encoder start-up cheap for the many small streams of the tests.
+std::vector<uint8_t> encode(const std::vector<uint8_t>& data, Properties props, HeaderForm form,
+                            uint32_t preset = 6, uint32_t dict_size = 8u << 20);
+
+// liblzma's own decoding of the body of a stream of known size without end marker, for the
+// benchmark's side-by-side run. Returns false when liblzma reports an error.
+bool reference_decode(const std::vector<uint8_t>& stream, std::vector<uint8_t>& out);
+
+}  // namespace lzma_streams
