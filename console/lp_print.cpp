@@ -1,0 +1,120 @@
+#include "console/lp_print.h"
+
+#include "console/console_emit.h"
+#include "console/console_strings.h"
+#include "console/format_number.h"
+#include "hal/hal.h"
+
+namespace {
+[[noreturn]] void fatal_stop() {
+  console_emit(0, console_fatal_message, kConsoleFatalMessageLength);
+  hal_halt();
+}
+
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// 0 for a conversion character that makes no number. Only "b" has no upper-case twin.
+// Kept out of line: inlined, the compiler copies the field code into every case.
+__attribute__((noinline)) uint32_t number_base(char conversion) {
+  if (conversion == 'b') return 2;
+  switch (conversion | 0x20) {
+    case 'o':
+      return 8;
+    case 'd':
+    case 'u':
+      return 10;
+    case 'x':
+      return 16;
+    default:
+      return 0;
+  }
+}
+
+// A "c" or "s" field: `length` characters of text, blank-filled to `width`. The caller has
+// checked that the field fits the buffer.
+int32_t text_field(char* field, const char* text, uint32_t length, uint32_t width,
+                   bool ladjust) {
+  const uint32_t field_length = width > length ? width : length;
+  for (uint32_t i = 0; i < field_length; ++i) field[i] = ' ';
+  char* at = ladjust ? field : field + (field_length - length);
+  for (uint32_t i = 0; i < length; ++i) at[i] = text[i];
+  return static_cast<int32_t>(field_length);
+}
+}  // namespace
+
+void lp_Print(const char* format, va_list args) {
+  char field[kLpPrintFieldBufferSize];
+  for (;;) {
+    const char* run = format;
+    while (*format != '\0' && *format != '%') ++format;
+    const uint32_t run_length = static_cast<uint32_t>(format - run);
+    if (run_length > kLpPrintFieldBufferSize) fatal_stop();
+    console_emit(0, run, static_cast<int32_t>(run_length));
+    if (*format == '\0') {
+      console_emit(0, console_empty_string, 1);
+      return;
+    }
+
+    // Each element of the specification is optional, taken at most once and only in this
+    // order; one out of order becomes the conversion character.
+    ++format;
+    if (*format == 'l') ++format;
+    bool ladjust = false;
+    if (*format == '-') {
+      ladjust = true;
+      ++format;
+    }
+    char pad = ' ';
+    if (*format == '0') {
+      pad = '0';
+      ++format;
+    }
+    // Wraps modulo 2^32; taken as unsigned below, so a width that wrapped past 2^31 counts
+    // as over-long rather than as no width at all.
+    uint32_t width = 0;
+    while (is_digit(*format)) width = width * 10 + static_cast<uint32_t>(*format++ - '0');
+    if (*format == '.') {
+      ++format;
+      while (is_digit(*format)) ++format;
+    }
+    const char conversion = *format;
+    // An unfinished specification: the next pass sends the empty run at the NUL and ends.
+    if (conversion == '\0') continue;
+    ++format;
+
+    // A character that the table does not list is sent alone, from its place in the format.
+    const char* out = format - 1;
+    int32_t out_length = 1;
+    const uint32_t base = number_base(conversion);
+    if (base != 0 || conversion == 'c' || conversion == 's') {
+      // Every field is at least `width` long, and a number is never longer than 33.
+      if (width > kLpPrintFieldBufferSize) fatal_stop();
+      out = field;
+      if (base != 0) {
+        uint32_t value = va_arg(args, uint32_t);
+        int32_t neg = 0;
+        if ((conversion | 0x20) == 'd' && static_cast<int32_t>(value) < 0) {
+          value = 0u - value;
+          neg = 1;
+        }
+        out_length = format_number(field, value, base, neg, static_cast<int32_t>(width), ladjust,
+                                   static_cast<uint8_t>(pad), conversion == 'X');
+      } else {
+        // "c" is a one-character text, so a NUL character is sent like any other.
+        char ch;
+        const char* text = &ch;
+        uint32_t length = 1;
+        if (conversion == 's') {
+          text = va_arg(args, const char*);
+          length = 0;
+          while (text[length] != '\0') ++length;
+          if (length > kLpPrintFieldBufferSize) fatal_stop();
+        } else {
+          ch = static_cast<char>(va_arg(args, uint32_t));
+        }
+        out_length = text_field(field, text, length, width, ladjust);
+      }
+    }
+    console_emit(0, out, out_length);
+  }
+}
