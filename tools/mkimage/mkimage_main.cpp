@@ -1,0 +1,110 @@
+// tavrune-mkimage: a kernel (raw, or as a ready LZMA-alone stream) in, the loader's ELF
+// file out. See --help and the README.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+#include "boot/elf_file.h"
+#include "boot/memory_map.h"
+#include "tools/mkimage/command_line.h"
+#include "tools/mkimage/image_summary.h"
+#include "tools/mkimage/kernel_compress.h"
+#include "tools/mkimage/loader_link.h"
+#include "tools/mkimage/stream_facts.h"
+
+namespace {
+
+int fail(const std::string& message) {
+  std::cerr << "tavrune-mkimage: " << message << "\n";
+  return 1;
+}
+
+void warn(const std::string& message) { std::cerr << "tavrune-mkimage: warning: " << message << "\n"; }
+
+std::optional<std::vector<uint8_t>> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// Refuses a broken limit unless --force, which turns it into a warning.
+bool refuse(const std::vector<std::string>& breaks, const std::string& source, bool force) {
+  for (const std::string& message : breaks) {
+    if (force) {
+      warn(source + ": " + message + "; embedded anyway (--force)");
+    } else {
+      std::cerr << "tavrune-mkimage: " << source << ": " << message << "; refused (--force embeds it anyway)\n";
+    }
+  }
+  return !breaks.empty() && !force;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int want_exit = 0;
+  std::optional<MkimageOptions> parsed = parse_command_line(argc, argv, want_exit);
+  if (!parsed) return want_exit;
+  const MkimageOptions& options = *parsed;
+
+  std::vector<uint8_t> stream;
+  std::optional<size_t> kernel_bytes;
+  if (!options.kernel_path.empty()) {
+    std::optional<std::vector<uint8_t>> kernel = read_file(options.kernel_path);
+    if (!kernel) return fail("cannot read the kernel " + options.kernel_path);
+    // Checked before compressing: a kernel that cannot fit is refused without the wait.
+    StreamFacts planned;
+    planned.has_header = true;
+    planned.declared_size = kernel->size();
+    if (refuse(stream_limit_breaks(planned, 0), options.kernel_path, options.force)) return 1;
+    CompressResult compressed = compress_kernel(*kernel, options.lc, options.lp, options.pb);
+    if (!compressed.error.empty()) return fail(options.kernel_path + ": " + compressed.error);
+    stream = std::move(compressed.stream);
+    kernel_bytes = kernel->size();
+  } else {
+    std::optional<std::vector<uint8_t>> file = read_file(options.stream_path);
+    if (!file) return fail("cannot read the stream " + options.stream_path);
+    stream = std::move(*file);
+    const StreamFacts facts = read_stream_facts(stream);
+    const std::vector<std::string> breaks = stream_limit_breaks(facts, stream.size());
+    if (refuse(breaks, options.stream_path, options.force)) return 1;
+    if (facts.has_header && !facts.props_valid) {
+      warn(options.stream_path + ": the properties byte " + std::to_string(facts.props_byte) +
+           " is invalid (225 or more); the loader will report it and halt");
+    } else if (breaks.empty() && !stream_decodes(stream)) {
+      warn(options.stream_path + ": the body does not decode; the loader will report a data error and halt");
+    }
+  }
+
+  const StreamFacts facts = read_stream_facts(stream);
+  LinkResult linked = link_loader(stream);
+  if (!linked.error.empty()) return fail(linked.error);
+
+  const uint32_t image_size = static_cast<uint32_t>(linked.image.size());
+  if (facts.props_valid) {
+    const uint64_t ram_needed = memory_map::workspace_end(image_size, facts.lc, facts.lp) - memory_map::kKseg0Base;
+    if (ram_needed > options.ram_size &&
+        refuse({"the probability workspace (lc " + std::to_string(facts.lc) + ", lp " + std::to_string(facts.lp) +
+                ") ends " + std::to_string(ram_needed) + " bytes into RAM, beyond --ram-size " +
+                std::to_string(options.ram_size)},
+               options.elf_path, options.force)) {
+      return 1;
+    }
+  }
+
+  if (!write_file(options.elf_path, elf_file::wrap(linked.image))) return fail("cannot write " + options.elf_path);
+  if (!options.raw_path.empty() && !write_file(options.raw_path, linked.image)) {
+    return fail("cannot write " + options.raw_path);
+  }
+  print_image_summary(std::cout, ImageSummary{kernel_bytes, facts, stream.size(), image_size,
+                                               linked.code_and_pool_bytes, options.elf_path});
+  return 0;
+}
