@@ -1,0 +1,116 @@
+#pragma once
+// The emulated board's state: RAM with its per-line cache model, the UART, the run's phase,
+// counters and traces. One record, shared by the hook routines through Unicorn's user data.
+#include <unicorn/unicorn.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "boot/memory_map.h"
+#include "tools/sim/sim_options.h"
+
+constexpr uint32_t kKseg0 = 0x80000000u;
+constexpr uint32_t kKseg1 = 0xA0000000u;
+constexpr uint32_t kSegmentMask = 0x1FFFFFFFu;
+constexpr uint32_t kUartPhysical = memory_map::kUartBase & kSegmentMask;
+constexpr uint32_t kUartPageSize = 0x1000;
+constexpr uint32_t kUartThrOffset = memory_map::kUartTransmitHolding - memory_map::kUartBase;
+constexpr uint32_t kUartLsrOffset = memory_map::kUartLineStatus - memory_map::kUartBase;
+constexpr uint32_t kLsrEmpty = 0x60;  // THRE | TEMT
+constexpr uint32_t kLineShift = 5;
+static_assert((1u << kLineShift) == memory_map::kCacheLine);
+static_assert(kUartPhysical == 0x18020000u && kUartLsrOffset == 0x14);
+constexpr size_t kMaxListedViolations = 10000;
+
+// Per 32-byte line of RAM.
+enum LineFlag : uint8_t {
+  kScannedKseg0 = 1 << 0,   // its words were searched for traced instructions, fetched via kseg0
+  kScannedKseg1 = 1 << 1,   // the same, via kseg1 (Unicorn's code hooks go by virtual address)
+  kDataDirty = 1 << 2,      // written through kseg0 since its last Hit_Writeback_Inv_D
+  kInstrStale = 1 << 3,     // changed since its last Hit_Invalidate_I that followed a write-back
+  kPhaseDPending = 1 << 4,  // Hit_Writeback_Inv_D in this phase, no Hit_Invalidate_I after it yet
+  kReported = 1 << 5,       // its incoherence has been reported; quiet until clean again
+  kMovesSp = 1 << 6,        // holds an instruction that may write sp
+};
+
+enum Phase { kPhaseRelocation, kPhaseLoader, kPhaseKernel, kPhaseCount };
+enum class Outcome { kRunning, kKernel, kHalted, kFault, kLimit };
+
+struct CacheOpSummary {
+  uint64_t count = 0;
+  uint32_t first = 0;
+  uint32_t last = 0;
+};
+
+struct PhaseCacheTrace {
+  CacheOpSummary writeback_inv_d;
+  CacheOpSummary invalidate_i;
+  bool d_before_i = true;
+  uint64_t sync_count = 0;
+};
+
+struct Violation {
+  std::string kind;
+  uint32_t address;
+  uint32_t pc;
+  std::string detail;
+};
+
+struct Board {
+  uc_engine* uc = nullptr;
+  SimOptions options;
+  uint8_t* ram = nullptr;
+  std::vector<uint8_t> lines;
+
+  // The image area checked for writes once the loader runs at its link base.
+  uint32_t image_area_phys_begin = 0;
+  uint32_t image_area_phys_end = 0;
+
+  Phase phase = kPhaseRelocation;
+  Outcome outcome = Outcome::kRunning;
+  bool kernel_entered = false;
+  bool restart_pending = false;  // new code hooks were placed; run the stopped block again
+  uint32_t stop_pc = 0;
+  uint32_t fault_address = 0;
+
+  uint32_t block_start = 0;  // the translation block running now
+  uint32_t block_size = 0;
+
+  std::array<uint64_t, kPhaseCount> instructions_by_phase{};
+  uint64_t instructions = 0;
+  std::array<PhaseCacheTrace, kPhaseCount> cache;
+  uint64_t sync_count = 0;
+
+  bool sp_sample_pending = false;
+  uint32_t min_sp = 0xFFFFFFFFu;
+
+  uint32_t uart_busy_reads_left = 0;
+  std::string console;
+
+  std::unordered_set<uint32_t> hooked_addresses;
+  std::vector<Violation> violations;
+  uint64_t violations_total = 0;
+};
+
+inline bool ram_address(const Board& board, uint32_t address, uint32_t& phys) {
+  const uint32_t segment = address & ~kSegmentMask;
+  if (segment != kKseg0 && segment != kKseg1) return false;
+  phys = address & kSegmentMask;
+  return phys < board.options.ram_size;
+}
+
+inline uint32_t ram_word(const Board& board, uint32_t phys) {
+  const uint8_t* p = board.ram + phys;
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+inline uint32_t read_reg(uc_engine* uc, int reg) {
+  uint32_t value = 0;
+  uc_reg_read(uc, reg, &value);
+  return value;
+}
+
+void add_violation(Board& board, const char* kind, uint32_t address, uint32_t pc, std::string detail);

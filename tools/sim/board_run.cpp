@@ -1,0 +1,27 @@
+#include "tools/sim/board_run.h"
+
+#include <cstdio>
+
+namespace {
+// An address no instruction can have, so Unicorn's own stop address never ends a run.
+constexpr uint64_t kNoStopAddress = 0xFFFFFFFFu;
+}  // namespace
+
+void run_board(Board& board, uint32_t entry) {
+  uint32_t start = entry;
+  for (;;) {
+    board.restart_pending = false;
+    const uc_err e = uc_emu_start(board.uc, start, kNoStopAddress, 0, 0);
+    if (board.restart_pending && board.outcome == Outcome::kRunning) {
+      start = board.stop_pc;
+      continue;
+    }
+    if (board.outcome == Outcome::kRunning) {
+      std::fprintf(stderr, "tavrune-sim: the CPU stopped in the block at 0x%08x: %s\n", board.block_start,
+                   uc_strerror(e));
+      board.outcome = Outcome::kFault;
+      board.stop_pc = board.fault_address = board.block_start;
+    }
+    return;
+  }
+}

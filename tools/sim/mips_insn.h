@@ -1,0 +1,72 @@
+#pragma once
+// Decoding of the few MIPS32 instruction forms the emulator must recognise by itself:
+// the ones Unicorn does not report (cache, sync), the halt loop, the instructions that
+// move the stack pointer, and the loads and stores whose address a fault names.
+#include <cstdint>
+
+namespace mips_insn {
+
+constexpr uint32_t opcode(uint32_t w) { return w >> 26; }
+constexpr uint32_t rs(uint32_t w) { return (w >> 21) & 31; }
+constexpr uint32_t rt(uint32_t w) { return (w >> 16) & 31; }
+constexpr uint32_t rd(uint32_t w) { return (w >> 11) & 31; }
+constexpr int32_t simm16(uint32_t w) { return static_cast<int16_t>(w & 0xFFFF); }
+
+constexpr uint32_t kOpCache = 0x2F;
+constexpr uint32_t kRegSp = 29;
+
+constexpr bool is_cache(uint32_t w) { return opcode(w) == kOpCache; }
+constexpr uint32_t cache_operation(uint32_t w) { return rt(w); }
+// sync carries its stype in bits 6..10; every stype is a sync.
+constexpr bool is_sync(uint32_t w) { return (w & 0xFFFFF83Fu) == 0x0000000Fu; }
+
+// A branch or jump that always goes back to its own address: the way code halts for good.
+constexpr bool is_branch_to_self(uint32_t w, uint32_t address) {
+  const uint32_t op = opcode(w);
+  if ((op == 0x04 && rs(w) == rt(w)) && simm16(w) == -1) return true;   // beq rX, rX, .
+  if (op == 0x01 && rt(w) == 0x01 && rs(w) == 0 && simm16(w) == -1) return true;  // bgez $0, .
+  if (op == 0x02) return (((address + 4) & 0xF0000000u) | ((w & 0x03FFFFFFu) << 2)) == address;
+  return false;
+}
+
+// True for every instruction form that may write GPR 29. Over-approximate on purpose:
+// a false hit costs one register read, a miss loses a stack-depth sample.
+constexpr bool may_write_sp(uint32_t w) {
+  const uint32_t op = opcode(w);
+  if (op == 0x00 || op == 0x1C) return rd(w) == kRegSp;                 // SPECIAL, SPECIAL2
+  if (op == 0x1F) return rd(w) == kRegSp || rt(w) == kRegSp;            // SPECIAL3: ext/ins, bshfl
+  if (op == 0x10) return rs(w) == 0 && rt(w) == kRegSp;                 // mfc0
+  if ((op >= 0x08 && op <= 0x0F) || (op >= 0x20 && op <= 0x26) || op == 0x30)
+    return rt(w) == kRegSp;                                             // ALU immediate, loads, ll
+  return false;
+}
+
+enum class Access { kNone, kLoad, kStore };
+
+struct MemoryForm {
+  Access access;
+  uint32_t size;  // bytes; 0 when not an access
+};
+
+// Loads and stores of the integer unit; size 0 marks lwl/lwr/swl/swr, which touch part of a word.
+constexpr MemoryForm memory_form(uint32_t w) {
+  switch (opcode(w)) {
+    case 0x20: case 0x24: return {Access::kLoad, 1};
+    case 0x21: case 0x25: return {Access::kLoad, 2};
+    case 0x23: case 0x30: return {Access::kLoad, 4};
+    case 0x22: case 0x26: return {Access::kLoad, 0};
+    case 0x28: return {Access::kStore, 1};
+    case 0x29: return {Access::kStore, 2};
+    case 0x2B: case 0x38: return {Access::kStore, 4};
+    case 0x2A: case 0x2E: return {Access::kStore, 0};
+    default: return {Access::kNone, 0};
+  }
+}
+
+static_assert(is_branch_to_self(0x1000FFFFu, 0x80060000u));
+static_assert(!is_branch_to_self(0x1000FFFEu, 0x80060000u));
+static_assert(is_branch_to_self(0x08018000u, 0x80060000u));  // j 0x80060000
+static_assert(is_sync(0x0000000Fu) && is_sync(0x0000040Fu) && !is_sync(0x0000000Cu));
+static_assert(may_write_sp(0x27BDFFC0u) && !may_write_sp(0xAFBF0010u));  // addiu sp; sw ra
+
+}  // namespace mips_insn
