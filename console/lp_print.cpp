@@ -13,10 +13,13 @@ namespace {
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// 0 for a conversion character that makes no number. Only "b" has no upper-case twin.
-// Kept out of line: inlined, the compiler copies the field code into every case.
-__attribute__((noinline)) uint32_t number_base(char conversion) {
+// The number base of a numeric conversion, kTextField for "c" and "s", and 0 for a
+// character that makes no field. Only "b" has no upper-case twin. Kept out of line:
+// inlined, the compiler copies the field code into every case.
+constexpr uint32_t kTextField = 1;
+__attribute__((noinline)) uint32_t field_kind(char conversion) {
   if (conversion == 'b') return 2;
+  if (conversion == 'c' || conversion == 's') return kTextField;
   switch (conversion | 0x20) {
     case 'o':
       return 8;
@@ -85,12 +88,12 @@ void lp_Print(const char* format, va_list args) {
     // A character that the table does not list is sent alone, from its place in the format.
     const char* out = format - 1;
     int32_t out_length = 1;
-    const uint32_t base = number_base(conversion);
-    if (base != 0 || conversion == 'c' || conversion == 's') {
+    const uint32_t base = field_kind(conversion);
+    if (base != 0) {
       // Every field is at least `width` long, and a number is never longer than 33.
       if (width > kLpPrintFieldBufferSize) fatal_stop();
       out = field;
-      if (base != 0) {
+      if (base != kTextField) {
         uint32_t value = va_arg(args, uint32_t);
         int32_t neg = 0;
         if ((conversion | 0x20) == 'd' && static_cast<int32_t>(value) < 0) {
