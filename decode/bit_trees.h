@@ -10,9 +10,7 @@ TAVRUNE_ALWAYS_INLINE bool decode_tree(RangeDecoder& rd, uint32_t* tree, uint32_
   uint32_t m = 1;
   uint32_t top = 1u << n;
   do {
-    uint32_t bit;
-    if (!decode_bit(rd, tree + m, bit)) return false;
-    m = 2 * m + bit;
+    if (!decode_bit_into(rd, tree + m, m)) return false;
   } while (m < top);
   value = m - top;
   return true;

@@ -25,9 +25,7 @@ TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
     } while (m < 0x100);
   }
   while (m < 0x100) {
-    uint32_t bit;
-    if (!decode_bit(rd, cells + m, bit)) return false;
-    m = 2 * m + bit;
+    if (!decode_bit_into(rd, cells + m, m)) return false;
   }
   uint32_t byte = m & 0xFF;
   run.out_base[run.written] = static_cast<uint8_t>(byte);

@@ -20,6 +20,14 @@ constexpr uint32_t kProbBits = 11;
 constexpr uint32_t kProbOne = 1u << kProbBits;
 constexpr uint32_t kMoveBits = 5;
 constexpr uint32_t kStartBytes = 5;
+// Two forms of the same bit. The target counts instructions, and the branching form is the
+// shorter there; the host's deep pipelines lose more to mispredicted bit branches than the
+// few extra instructions of the branch-free form cost. The host tests build both.
+#if defined(__mips__) || defined(TAVRUNE_BRANCHING_BITS)
+constexpr bool kBranchFreeBits = false;
+#else
+constexpr bool kBranchFreeBits = true;
+#endif
 }  // namespace range_coding
 
 // code takes body bytes 1..4; byte 0 is shifted out again and never tested.
@@ -46,21 +54,38 @@ TAVRUNE_ALWAYS_INLINE bool range_normalize(RangeDecoder& rd) {
   return true;
 }
 
-TAVRUNE_ALWAYS_INLINE bool decode_bit(RangeDecoder& rd, uint32_t* cell, uint32_t& bit) {
+// The bit is returned through `bit` and also shifted into `symbol` (symbol := 2 symbol + bit),
+// the step every tree walk makes; each branch updates it on its own, so no bit value has to
+// be formed on the hot path.
+TAVRUNE_ALWAYS_INLINE bool decode_bit_into(RangeDecoder& rd, uint32_t* cell, uint32_t& symbol) {
   if (!range_normalize(rd)) return false;
   uint32_t p = *cell;
   uint32_t bound = (rd.range >> range_coding::kProbBits) * p;
-  if (rd.code < bound) {
+  if constexpr (range_coding::kBranchFreeBits) {
+    // p + ((2048 - p) >> 5) for a 0 equals p - ((p - 2017) >> 5) with an arithmetic shift,
+    // so both updates are p - ((p - target) >> 5).
+    uint32_t bit = rd.code >= bound;
+    rd.code -= bound & (0u - bit);
+    rd.range = bit ? rd.range - bound : bound;
+    uint32_t target = (bit - 1) & (range_coding::kProbOne - (1u << range_coding::kMoveBits) + 1);
+    *cell = p - static_cast<uint32_t>(static_cast<int32_t>(p - target) >> range_coding::kMoveBits);
+    symbol = 2 * symbol + bit;
+  } else if (rd.code < bound) {
     rd.range = bound;
     *cell = p + ((range_coding::kProbOne - p) >> range_coding::kMoveBits);
-    bit = 0;
+    symbol = 2 * symbol;
   } else {
     rd.range -= bound;
     rd.code -= bound;
     *cell = p - (p >> range_coding::kMoveBits);
-    bit = 1;
+    symbol = 2 * symbol + 1;
   }
   return true;
+}
+
+TAVRUNE_ALWAYS_INLINE bool decode_bit(RangeDecoder& rd, uint32_t* cell, uint32_t& bit) {
+  bit = 0;
+  return decode_bit_into(rd, cell, bit);
 }
 
 // n bits of probability one half, most significant first.

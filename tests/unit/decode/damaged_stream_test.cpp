@@ -28,7 +28,9 @@ TEST(DamagedStream, TruncatedAtEveryByte) {
     for (size_t n = 13; n < stream.size(); ++n) {
       Decoded d = decode_stream(Bytes(stream.begin(), stream.begin() + n));
       // Only the last few bytes can go without the output changing: the final range bytes.
-      if (n + 5 < stream.size()) EXPECT_EQ(d.result, DECODE_DATA_ERROR) << n;
+      if (n + 5 < stream.size()) {
+        EXPECT_EQ(d.result, DECODE_DATA_ERROR) << n;
+      }
     }
   }
 }

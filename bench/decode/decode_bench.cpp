@@ -1,0 +1,68 @@
+// Decoding throughput of this decoder against liblzma's on one kernel-sized stream of real
+// MIPS code and data (the sysroot's libraries), compressed at the image's lc 1, lp 2, pb 2.
+// One run each, side by side; prints `key: value` lines.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "boot/memory_map.h"
+#include "boot/zeroed_area.h"
+#include "decode/stream_decode.h"
+#include "decode/stream_header.h"
+#include "hal/hal.h"
+#include "tests/support/lzma_streams.h"
+#include "tests/support/sysroot_payload.h"
+
+namespace {
+
+constexpr size_t kPayloadBytes = 16u << 20;
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main() {
+  std::vector<uint8_t> payload = sysroot_payload::payload(kPayloadBytes);
+  std::vector<uint8_t> stream =
+      lzma_streams::encode(payload, {1, 2, 2}, lzma_streams::HeaderForm::KNOWN_SIZE, 6);
+
+  // Both outputs are touched once before timing so that neither run pays for page faults.
+  std::unique_ptr<uint8_t[]> ours(new uint8_t[memory_map::kLoadAreaSize]);
+  for (size_t i = 0; i < memory_map::kLoadAreaSize; i += 4096) ours[i] = 0;
+  std::vector<uint8_t> reference(payload.size());
+
+  host_hal::reset();
+  host_hal::load_area = ours.get();
+  zeroed_area.cursor.next_ptr = stream.data();
+  zeroed_area.cursor.bytes_left = static_cast<uint32_t>(stream.size());
+  auto start = std::chrono::steady_clock::now();
+  bool props_ok = stream_split_props(stream_read_header(), zeroed_area.setup.props);
+  DecodeResult result = stream_decode(zeroed_area.setup, zeroed_area.cursor, zeroed_area.kernel_image_size);
+  double ours_s = seconds_since(start);
+  if (!props_ok || result != DECODE_OK || memcmp(ours.get(), payload.data(), payload.size()) != 0) {
+    fprintf(stderr, "decode_bench: our decoder did not reproduce the payload\n");
+    return 1;
+  }
+
+  start = std::chrono::steady_clock::now();
+  bool reference_ok = lzma_streams::reference_decode(stream, reference);
+  double liblzma_s = seconds_since(start);
+  if (!reference_ok || reference != payload) {
+    fprintf(stderr, "decode_bench: liblzma did not reproduce the payload\n");
+    return 1;
+  }
+
+  double mb = payload.size() / 1e6;
+  printf("decode_payload_bytes: %zu\n", payload.size());
+  printf("decode_stream_bytes: %zu\n", stream.size());
+  printf("decode_host_mb_s: %.1f\n", mb / ours_s);
+  printf("decode_liblzma_mb_s: %.1f\n", mb / liblzma_s);
+  printf("decode_ratio_vs_liblzma: %.2f\n", liblzma_s / ours_s);
+  return 0;
+}
