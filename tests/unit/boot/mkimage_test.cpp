@@ -1,0 +1,214 @@
+// tavrune-mkimage as a user runs it: what it writes, what it refuses and how it says so.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/lzma_streams.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class Mkimage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tavrune-mkimage-test-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "tmp");
+  }
+  void TearDown() override {
+    // Every link happens in a private temporary directory that is gone afterwards.
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+    fs::remove_all(dir_);
+  }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream out(path(name), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path(name);
+  }
+
+  std::vector<uint8_t> read(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  Outcome mkimage(const std::string& args) const {
+    const std::string command = "TMPDIR='" + path("tmp") + "' '" TAVRUNE_MKIMAGE "' " + args + " >'" +
+                                path("stdout") + "' 2>'" + path("stderr") + "'";
+    Outcome run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const std::vector<uint8_t> out = read("stdout"), err = read("stderr");
+    run.out.assign(out.begin(), out.end());
+    run.err.assign(err.begin(), err.end());
+    return run;
+  }
+
+  fs::path dir_;
+};
+
+std::vector<uint8_t> kernel_of(size_t size) {
+  std::vector<uint8_t> data(size);
+  for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>((i % 251) ^ (i >> 9));
+  return data;
+}
+
+std::vector<uint8_t> stream_declaring(uint64_t size, size_t body_bytes = 64) {
+  std::vector<uint8_t> stream = lzma_streams::header({}, 1 << 16, size);
+  stream.resize(stream.size() + body_bytes, 0);
+  return stream;
+}
+
+TEST_F(Mkimage, KernelBecomesAnImageWhoseStreamDecodesBackToIt) {
+  const std::vector<uint8_t> kernel = kernel_of(100000);
+  const Outcome run = mkimage("--kernel " + write("kernel.bin", kernel) + " -o " + path("out.elf") + " --raw " +
+                          path("out.bin"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (const char* line : {"kernel:          100000 bytes\n", "lc 1 lp 2 pb 2\n", "image area:      0x81800000 - ",
+                           "zeroed area:", "boot stack:", "workspace:", "RAM needed:"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+  const std::vector<uint8_t> raw = read("out.bin"), elf = read("out.elf");
+  ASSERT_GT(raw.size(), 13u);
+  ASSERT_GE(elf.size(), 0x1000 + raw.size());
+  EXPECT_TRUE(std::equal(raw.begin(), raw.end(), elf.begin() + 0x1000));
+
+  // The stream is the image's tail: find its header (properties 0x6D, the kernel's size).
+  const std::vector<uint8_t> header = lzma_streams::header({}, 0, kernel.size());
+  size_t at = 0;
+  for (size_t i = 0; i + 13 <= raw.size(); i += 4) {
+    if (raw[i] == header[0] && std::equal(header.begin() + 5, header.end(), raw.begin() + i + 5)) {
+      at = i;
+      break;
+    }
+  }
+  ASSERT_NE(at, 0u);
+  std::vector<uint8_t> decoded;
+  ASSERT_TRUE(lzma_streams::reference_decode(std::vector<uint8_t>(raw.begin() + at, raw.end()), decoded));
+  EXPECT_EQ(decoded, kernel);
+  EXPECT_NE(run.out.find("code and strings " + std::to_string(at) + ","), std::string::npos) << run.out;
+}
+
+TEST_F(Mkimage, PropertiesOptionsReachTheHeader) {
+  ASSERT_EQ(mkimage("--kernel " + write("k", kernel_of(5000)) + " --lc 0 --lp 0 --pb 0 -o " + path("a.elf") +
+                    " --raw " + path("a.bin")).status, 0);
+  EXPECT_NE(read("a.bin").size(), 0u);
+  const Outcome refused = mkimage("--kernel " + path("k") + " --lc 3 --lp 2 -o " + path("b.elf"));
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("lc + lp <= 4"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(path("b.elf")));
+}
+
+TEST_F(Mkimage, RefusesWhatBreaksTheMemoryMapUnlessForced) {
+  struct Case {
+    const char* what;
+    std::string input;  // the options naming the kernel or the stream
+    std::string extra;
+    const char* message;
+  } cases[] = {
+      {"empty kernel", "--kernel " + write("empty", {}), "", "declares a kernel of 0 bytes"},
+      {"stream declaring 0 bytes", "--stream " + write("zero", stream_declaring(0)), "",
+       "declares a kernel of 0 bytes"},
+      {"above the load area", "--stream " + write("big", stream_declaring(24772609)), "",
+       "declares 24772609 bytes, more than the load area's 24772608 bytes"},
+      {"unknown size", "--stream " + write("ones", stream_declaring(~uint64_t{0})), "",
+       "declares 18446744073709551615 bytes"},
+      {"short stream", "--stream " + write("short", {0x5D, 0, 0, 1, 0}), "",
+       "is 5 bytes long, shorter than its 13-byte header"},
+      {"workspace beyond RAM", "--kernel " + write("k", kernel_of(1000)), "--ram-size 0x1800000",
+       "beyond --ram-size 25165824"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome refused = mkimage(c.input + " " + c.extra + " -o " + path("out.elf"));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("refused (--force embeds it anyway)"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(path("out.elf")));
+
+    const Outcome forced = mkimage(c.input + " " + c.extra + " --force -o " + path("out.elf"));
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(forced.err.find("embedded anyway (--force)"), std::string::npos) << forced.err;
+    EXPECT_TRUE(fs::exists(path("out.elf")));
+    fs::remove(path("out.elf"));
+  }
+}
+
+TEST_F(Mkimage, DeclaredSizeOfExactlyTheLoadAreaIsAccepted) {
+  EXPECT_EQ(mkimage("--stream " + write("s", stream_declaring(24772608)) + " -o " + path("out.elf")).status, 0);
+}
+
+TEST_F(Mkimage, ImageAreaLongerThanTheLoadAreaIsRefusedEvenWhenForced) {
+  // The linker script's own check: loaded at 0x80060000 the image would overlap its copy.
+  const Outcome run = mkimage("--stream " + write("huge", stream_declaring(1000, 24772608)) + " --force -o " +
+                          path("out.elf"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("the image area is longer than the load area"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(path("out.elf")));
+}
+
+TEST_F(Mkimage, DefectiveStreamsAreEmbeddedWithAWarning) {
+  std::vector<uint8_t> bad_props = lzma_streams::encode(kernel_of(3000), {}, lzma_streams::HeaderForm::KNOWN_SIZE);
+  std::vector<uint8_t> corrupt = bad_props;
+  bad_props[0] = 225;
+  std::fill(corrupt.begin() + 13, corrupt.begin() + 33, 0xFF);
+  const struct {
+    std::vector<uint8_t> stream;
+    const char* message;
+  } cases[] = {
+      {bad_props, "the properties byte 225 is invalid"},
+      {corrupt, "the body does not decode"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = mkimage("--stream " + write("s", c.stream) + " -o " + path("out.elf"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(std::string("warning: ") + path("s") + ": " + c.message), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::exists(path("out.elf")));
+  }
+}
+
+TEST_F(Mkimage, CommandLineErrorsNameTheArgument) {
+  const struct {
+    std::string args;
+    const char* message;
+  } cases[] = {
+      {"", "give exactly one of --kernel and --stream"},
+      {"--kernel a --stream b -o x", "give exactly one of --kernel and --stream"},
+      {"--kernel a", "-o OUT.elf is required"},
+      {"--kernel a -o x --lc 9", "--lc takes a number from 0 to 8, not '9'"},
+      {"--kernel a -o x --pb 0x", "--pb takes a number from 0 to 4, not '0x'"},
+      {"--kernel a -o x --ram-size", "--ram-size needs a value"},
+      {"--kernel a -o x --bogus", "unknown argument '--bogus'"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = mkimage(c.args);
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
+  }
+  const Outcome missing = mkimage("--kernel " + path("nothing") + " -o " + path("out.elf"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("cannot read the kernel " + path("nothing")), std::string::npos) << missing.err;
+
+  const Outcome help = mkimage("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: tavrune-mkimage", 0), 0u) << help.out;
+}
+
+}  // namespace
