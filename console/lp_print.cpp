@@ -32,17 +32,6 @@ __attribute__((noinline)) uint32_t field_kind(char conversion) {
       return 0;
   }
 }
-
-// A "c" or "s" field: `length` characters of text, blank-filled to `width`. The caller has
-// checked that the field fits the buffer.
-int32_t text_field(char* field, const char* text, uint32_t length, uint32_t width,
-                   bool ladjust) {
-  const uint32_t field_length = width > length ? width : length;
-  for (uint32_t i = 0; i < field_length; ++i) field[i] = ' ';
-  char* at = ladjust ? field : field + (field_length - length);
-  for (uint32_t i = 0; i < length; ++i) at[i] = text[i];
-  return static_cast<int32_t>(field_length);
-}
 }  // namespace
 
 void lp_Print(const char* format, va_list args) {
@@ -104,9 +93,9 @@ void lp_Print(const char* format, va_list args) {
                                    static_cast<uint8_t>(pad), conversion == 'X');
       } else {
         // "c" is a one-character text, so a NUL character is sent like any other.
-        char ch;
-        const char* text = &ch;
+        const char* text = nullptr;  // for "s" only
         uint32_t length = 1;
+        char ch = 0;
         if (conversion == 's') {
           text = va_arg(args, const char*);
           length = 0;
@@ -115,7 +104,16 @@ void lp_Print(const char* format, va_list args) {
         } else {
           ch = static_cast<char>(va_arg(args, uint32_t));
         }
-        out_length = text_field(field, text, length, width, ladjust);
+        const uint32_t field_length = width > length ? width : length;
+        for (uint32_t i = 0; i < field_length; ++i) field[i] = ' ';
+        // The character is written in place rather than copied, so it needs no stack slot.
+        char* at = ladjust ? field : field + (field_length - length);
+        if (conversion == 'c') {
+          *at = ch;
+        } else {
+          for (uint32_t i = 0; i < length; ++i) at[i] = text[i];
+        }
+        out_length = static_cast<int32_t>(field_length);
       }
     }
     console_emit(0, out, out_length);
