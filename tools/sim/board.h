@@ -79,6 +79,12 @@ struct Board {
   uint32_t block_start = 0;  // the translation block running now
   uint32_t block_size = 0;
 
+  // A block that runs again with no store in between needs no new look at its lines.
+  uint64_t write_epoch = 0;
+  uint64_t checked_epoch = ~0ull;
+  uint32_t checked_block = 0;
+  bool checked_block_moves_sp = false;
+
   std::array<uint64_t, kPhaseCount> instructions_by_phase{};
   uint64_t instructions = 0;
   std::array<PhaseCacheTrace, kPhaseCount> cache;

@@ -58,6 +58,42 @@ bool scan_line(Board& board, uint32_t address, uint32_t phys_line, uint8_t scann
   return added;
 }
 
+// Looks at the RAM lines a block is fetched from: finds traced instructions, checks the
+// fetch's coherence and detects a halt. Returns false when the block must not run now.
+bool check_block_lines(Board& board, uint32_t address, uint32_t size) {
+  uint32_t phys = 0;
+  if (size == 0 || !ram_address(board, address, phys) || phys + size > board.options.ram_size) return true;
+  const uint8_t scanned_bit = (address & ~kSegmentMask) == kKseg0 ? kScannedKseg0 : kScannedKseg1;
+  const uint32_t first = phys >> kLineShift;
+  const uint32_t last = (phys + size - 1) >> kLineShift;
+  bool hooks_added = false;
+  uint8_t seen = 0;
+  for (uint32_t line = first; line <= last; ++line) {
+    if (!(board.lines[line] & scanned_bit)) hooks_added |= scan_line(board, address, line, scanned_bit);
+    const uint8_t flags = board.lines[line];
+    seen |= flags;
+    if (flags & (kDataDirty | kInstrStale)) check_fetch_line(board, address, line);
+  }
+  if (hooks_added) {
+    // Stopping in a block hook keeps the block from running; it runs again, hooked, at once.
+    const uint32_t segment = address & ~kSegmentMask;
+    uc_ctl_remove_cache(board.uc, segment | (first << kLineShift), segment | ((last + 1) << kLineShift));
+    board.restart_pending = true;
+    board.stop_pc = address;
+    uc_emu_stop(board.uc);
+    return false;
+  }
+  if (mips_insn::is_branch_to_self(ram_word(board, phys), address)) {
+    stop(board, Outcome::kHalted, address);
+    return false;
+  }
+  board.checked_block = address;
+  board.checked_epoch = board.write_epoch;
+  board.checked_block_moves_sp = (seen & kMovesSp) != 0;
+  if (board.checked_block_moves_sp && board.phase != kPhaseKernel) board.sp_sample_pending = true;
+  return true;
+}
+
 void on_block(uc_engine* uc, uint64_t address64, uint32_t size, void* user_data) {
   Board& board = board_of(user_data);
   const uint32_t address = static_cast<uint32_t>(address64);
@@ -79,30 +115,10 @@ void on_block(uc_engine* uc, uint64_t address64, uint32_t size, void* user_data)
     if (board.options.stop_at_kernel) return stop(board, Outcome::kKernel, address);
   }
 
-  uint32_t phys = 0;
-  if (size != 0 && ram_address(board, address, phys) && phys + size <= board.options.ram_size) {
-    const uint8_t scanned_bit = (address & ~kSegmentMask) == kKseg0 ? kScannedKseg0 : kScannedKseg1;
-    const uint32_t first = phys >> kLineShift;
-    const uint32_t last = (phys + size - 1) >> kLineShift;
-    bool hooks_added = false;
-    uint8_t seen = 0;
-    for (uint32_t line = first; line <= last; ++line) {
-      if (!(board.lines[line] & scanned_bit)) hooks_added |= scan_line(board, address, line, scanned_bit);
-      const uint8_t flags = board.lines[line];
-      seen |= flags;
-      if (flags & (kDataDirty | kInstrStale)) check_fetch_line(board, address, line);
-    }
-    if (hooks_added) {
-      // Stopping in a block hook keeps the block from running; it runs again, hooked, at once.
-      const uint32_t segment = address & ~kSegmentMask;
-      uc_ctl_remove_cache(uc, segment | (first << kLineShift), segment | ((last + 1) << kLineShift));
-      board.restart_pending = true;
-      board.stop_pc = address;
-      uc_emu_stop(uc);
-      return;
-    }
-    if (mips_insn::is_branch_to_self(ram_word(board, phys), address)) return stop(board, Outcome::kHalted, address);
-    if ((seen & kMovesSp) && board.phase != kPhaseKernel) board.sp_sample_pending = true;
+  if (address == board.checked_block && board.write_epoch == board.checked_epoch) {
+    if (board.checked_block_moves_sp && board.phase != kPhaseKernel) board.sp_sample_pending = true;
+  } else if (!check_block_lines(board, address, size)) {
+    return;
   }
 
   const uint64_t count = size >> 2;

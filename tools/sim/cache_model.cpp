@@ -50,6 +50,7 @@ void trace_sync(Board& board) {
 }
 
 void note_ram_write(Board& board, uint32_t address, uint32_t phys) {
+  ++board.write_epoch;
   uint8_t& flags = board.lines[phys >> kLineShift];
   const uint8_t written = (address & ~kSegmentMask) == kKseg0 ? (kDataDirty | kInstrStale) : kInstrStale;
   flags = static_cast<uint8_t>((flags & ~(kScannedKseg0 | kScannedKseg1 | kMovesSp)) | written);

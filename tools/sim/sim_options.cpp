@@ -138,6 +138,11 @@ int parse_sim_options(int argc, char** argv, SimOptions& options) {
       options.image = arg;
       continue;
     }
+    static const char* const kValued[] = {"--args",   "--ram-size", "--enter-at", "--dump",     "--max-insns",
+                                          "--report", "--status",   "--config",   "--uart-busy"};
+    bool valued = false;
+    for (const char* name : kValued) valued |= arg == name;
+    if (!valued) return bad("option", argv[i], "unknown");
     if (i + 1 >= argc) return bad(argv[i], "", "needs a value");
     const char* value = argv[++i];
     if (arg == "--args") {
@@ -162,10 +167,8 @@ int parse_sim_options(int argc, char** argv, SimOptions& options) {
       if (!parse_u32(value, options.status)) return bad("--status", value, "needs a 32-bit word");
     } else if (arg == "--config") {
       if (!parse_u32(value, options.config)) return bad("--config", value, "needs a 32-bit word");
-    } else if (arg == "--uart-busy") {
+    } else {  // --uart-busy
       if (!parse_u32(value, options.uart_busy)) return bad("--uart-busy", value, "needs a count");
-    } else {
-      return bad("option", arg.c_str(), "unknown");
     }
   }
   if (options.image.empty()) {
