@@ -1,0 +1,29 @@
+#pragma once
+// What the end-to-end tests know of an image and what its boot must print.
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/sim/demo_console.h"
+#include "tests/sim/sim_runner.h"
+
+// The loader's own lines, as the wire carries them (a carriage return after each line feed).
+extern const char kLoaderHead[];     // banner and notice
+extern const char kProgress[];
+extern const char kHaltLine[];
+extern const char kStartLine[];      // "done!" and the start message
+
+struct ImageFacts {
+  uint32_t size = 0;  // S, from the ELF file's one program header
+  uint32_t image_area_end() const { return (0x81800000u + size + 31) & ~31u; }
+  uint32_t first_stack_pointer() const { return image_area_end() + 32 + 8192 - 16; }
+};
+
+ImageFacts image_facts(const std::string& elf_path);
+
+// The image made by tavrune-mkimage from `stream` (with `extra` options), written into the
+// test's temporary directory; fails the test when mkimage refuses.
+std::string image_from_stream(const std::vector<uint8_t>& stream, const std::string& extra = "");
+
+std::vector<uint8_t> read_bytes(const std::string& path);
