@@ -231,7 +231,7 @@ TEST(LpPrintCalls, ArgumentsAreTakenInOrderOnlyByConversions) {
   EXPECT_EQ(handed([] { console_printf("%%%i%d%5%%c%s%.2%%u", 1, 'x', "yz", 4); }), "%i1%xyz%4");
 }
 
-// No state survives a call: a stop or a half-read specification leaves nothing behind.
+// No state survives a call: a stop or a half-read conversion specification leaves nothing behind.
 TEST(LpPrintCalls, EachCallStartsAfresh) {
   bool stopped = false;
   handed([] { console_printf("%-07", 1); }, &stopped);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct ScriptCase {
   DecodeResult result;
   Bytes output;            // the bytes written; everything behind them must keep the fill
 };
+
+// The case's name is all a failure report needs, not a dump of the record.
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 // Literals of a given list.
 auto literals(Bytes bytes) {
