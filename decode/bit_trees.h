@@ -1,32 +1,40 @@
 #pragma once
 // Bit trees over probability cells. A tree of n bits takes 2^n cells; index 1 is its
-// root and cell 0 is never touched.
+// root and cell 0 is never touched. The walks keep the index as a byte offset (4 × index):
+// the cell is then one add from the tree.
 #include <stdint.h>
 
 #include "decode/range_decoder.h"
 
+TAVRUNE_ALWAYS_INLINE uint32_t* tree_cell(uint32_t* tree, uint32_t offset) {
+  return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(tree) + offset);
+}
+
 // n bits, most significant first: value 0 .. 2^n - 1.
 TAVRUNE_ALWAYS_INLINE bool decode_tree(RangeDecoder& rd, uint32_t* tree, uint32_t n, uint32_t& value) {
-  uint32_t m = 1;
-  uint32_t top = 1u << n;
+  uint32_t offset = 4;
+  uint32_t top = 4u << n;
   do {
-    if (!decode_bit_into(rd, tree + m, m)) return false;
-  } while (m < top);
-  value = m - top;
+    if (!decode_bit_into(rd, tree_cell(tree, offset), offset, 4)) return false;
+  } while (offset < top);
+  value = (offset - top) >> 2;
   return true;
 }
 
-// n bits, least significant first.
+// n bits, least significant first: `mask` marks the place of the next bit in the value.
 TAVRUNE_ALWAYS_INLINE bool decode_reverse_tree(RangeDecoder& rd, uint32_t* tree, uint32_t n,
                                                uint32_t& value) {
-  uint32_t m = 1;
+  uint32_t offset = 4;
   uint32_t v = 0;
-  for (uint32_t i = 0; i < n; ++i) {
+  uint32_t mask = 1;
+  uint32_t top = 1u << n;
+  do {
     uint32_t bit;
-    if (!decode_bit(rd, tree + m, bit)) return false;
-    m = 2 * m + bit;
-    v += bit << i;
-  }
+    if (!decode_bit(rd, tree_cell(tree, offset), bit)) return false;
+    offset = 2 * offset + 4 * bit;
+    if (bit) v |= mask;
+    mask <<= 1;
+  } while (mask != top);
   value = v;
   return true;
 }

@@ -11,11 +11,12 @@ TAVRUNE_ALWAYS_INLINE void copy_match(DecoderRun& run, uint32_t length) {
   uint32_t count = length < room ? length : room;
   uint8_t* dst = run.out_base + run.written;
   const uint8_t* src = dst - run.back_offsets[0];
+  uint8_t* end = dst + count;
   run.written += count;
   uint32_t byte;
   do {
     byte = *src++;
     *dst++ = static_cast<uint8_t>(byte);
-  } while (--count != 0);
+  } while (dst != end);
   run.prev_byte = byte;
 }

@@ -3,31 +3,34 @@
 // byte at back offset 0 while the pass before was a match pass.
 #include <stdint.h>
 
+#include "decode/bit_trees.h"
 #include "decode/decoder_run.h"
 #include "decode/workspace_layout.h"
 
 TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
   RangeDecoder& rd = run.range_decoder;
-  uint32_t context = ((run.written & run.lp_mask) << run.lc) + (run.prev_byte >> (8 - run.lc));
-  uint32_t* cells = run.workspace + workspace_layout::kLiteralCells +
-                    workspace_layout::kLiteralContextCells * context;
-  uint32_t m = 1;
+  uint32_t context = ((run.written & run.lp_mask) << run.lc) + (run.prev_byte >> run.prev_byte_shift);
+  uint32_t* cells = run.literal_cells + workspace_layout::kLiteralContextCells * context;
+  // The tree index m as a byte offset, 4 m: the loops run while m < 0x100.
+  constexpr uint32_t kEnd = 4 * 0x100;
+  uint32_t offset = 4;
   if (run.state >= lzma_state::kFirstMatchState) {
-    // Safe: every match pass leaves back offset 0 between 1 and written.
-    uint32_t match_byte = run.out_base[run.written - run.back_offsets[0]];
+    // Safe: every match pass leaves back offset 0 between 1 and written. Shifted up by 2 as
+    // well, the match bit lands on the byte offset of cell 0x100 + match bit, 0x400.
+    uint32_t match_byte = static_cast<uint32_t>(run.out_base[run.written - run.back_offsets[0]]) << 2;
+    uint32_t* matched = cells + 0x100;
     do {
       match_byte <<= 1;
-      uint32_t match_bit = match_byte & 0x100;
-      uint32_t bit;
-      if (!decode_bit(rd, cells + 0x100 + match_bit + m, bit)) return false;
-      m = 2 * m + bit;
-      if (bit != (match_bit >> 8)) break;
-    } while (m < 0x100);
+      uint32_t match_bit = match_byte & kEnd;
+      if (!decode_bit_into(rd, tree_cell(matched, match_bit + offset), offset, 4)) return false;
+      // The bit just decoded is offset & 4; a mismatch leaves the rest to the plain tree.
+      if ((offset ^ (match_bit >> 8)) & 4) break;
+    } while (offset < kEnd);
   }
-  while (m < 0x100) {
-    if (!decode_bit_into(rd, cells + m, m)) return false;
+  while (offset < kEnd) {
+    if (!decode_bit_into(rd, tree_cell(cells, offset), offset, 4)) return false;
   }
-  uint32_t byte = m & 0xFF;
+  uint32_t byte = (offset >> 2) & 0xFF;
   run.out_base[run.written] = static_cast<uint8_t>(byte);
   run.written += 1;
   run.prev_byte = byte;

@@ -46,7 +46,7 @@ TAVRUNE_ALWAYS_INLINE bool range_start(RangeDecoder& rd, const uint8_t* body, co
 
 // One step always suffices: no bit takes range below 2^16, as cells stay within 31..2017.
 TAVRUNE_ALWAYS_INLINE bool range_normalize(RangeDecoder& rd) {
-  if (rd.range < range_coding::kTopValue) {
+  if (__builtin_expect(rd.range < range_coding::kTopValue, 0)) {
     if (rd.in_next == rd.in_end) return false;
     rd.range <<= 8;
     rd.code = (rd.code << 8) | *rd.in_next++;
@@ -54,10 +54,12 @@ TAVRUNE_ALWAYS_INLINE bool range_normalize(RangeDecoder& rd) {
   return true;
 }
 
-// The bit is returned through `bit` and also shifted into `symbol` (symbol := 2 symbol + bit),
-// the step every tree walk makes; each branch updates it on its own, so no bit value has to
-// be formed on the hot path.
-TAVRUNE_ALWAYS_INLINE bool decode_bit_into(RangeDecoder& rd, uint32_t* cell, uint32_t& symbol) {
+// The bit is shifted into `symbol` (symbol := 2 symbol + bit × one), the step every tree walk
+// makes; each branch updates it on its own, so no bit value has to be formed on the hot path.
+// Tree walks pass one = 4 and keep the tree index as a byte offset, which saves the scaling
+// of the index at every bit.
+TAVRUNE_ALWAYS_INLINE bool decode_bit_into(RangeDecoder& rd, uint32_t* cell, uint32_t& symbol,
+                                           uint32_t one = 1) {
   if (!range_normalize(rd)) return false;
   uint32_t p = *cell;
   uint32_t bound = (rd.range >> range_coding::kProbBits) * p;
@@ -69,7 +71,7 @@ TAVRUNE_ALWAYS_INLINE bool decode_bit_into(RangeDecoder& rd, uint32_t* cell, uin
     rd.range = bit ? rd.range - bound : bound;
     uint32_t target = (bit - 1) & (range_coding::kProbOne - (1u << range_coding::kMoveBits) + 1);
     *cell = p - static_cast<uint32_t>(static_cast<int32_t>(p - target) >> range_coding::kMoveBits);
-    symbol = 2 * symbol + bit;
+    symbol = 2 * symbol + bit * one;
   } else if (rd.code < bound) {
     rd.range = bound;
     *cell = p + ((range_coding::kProbOne - p) >> range_coding::kMoveBits);
@@ -78,7 +80,7 @@ TAVRUNE_ALWAYS_INLINE bool decode_bit_into(RangeDecoder& rd, uint32_t* cell, uin
     rd.range -= bound;
     rd.code -= bound;
     *cell = p - (p >> range_coding::kMoveBits);
-    symbol = 2 * symbol + 1;
+    symbol = 2 * symbol + one;
   }
   return true;
 }
@@ -94,12 +96,11 @@ TAVRUNE_ALWAYS_INLINE bool decode_direct_bits(RangeDecoder& rd, uint32_t n, uint
   do {
     if (!range_normalize(rd)) return false;
     rd.range >>= 1;
-    uint32_t bit = 0;
+    v <<= 1;
     if (rd.code >= rd.range) {
       rd.code -= rd.range;
-      bit = 1;
+      v += 1;
     }
-    v = (v << 1) + bit;
   } while (--n != 0);
   value = v;
   return true;
