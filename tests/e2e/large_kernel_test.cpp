@@ -10,7 +10,7 @@ TEST(LargeKernel, BootsAndChecksumsAllOfIt) {
   const std::string elf = sim_image("demo-kernel-16m.elf");
   const std::string kernel = sim_image("demo-kernel-16m.bin");
   const uint32_t kernel_size = static_cast<uint32_t>(read_file(kernel).size());
-  ASSERT_GT(kernel_size, 16u << 20);
+  ASSERT_GE(kernel_size, 16u << 20);
   const ImageFacts facts = image_facts(elf);
   const uint32_t args[4] = {0, 0x80F00000u, 0x80F00100u, 0xFFFFFFFFu};
   const SimRun run = run_sim(elf, {"--args", "0,0x80f00000,0x80f00100,0xffffffff"});

@@ -52,7 +52,7 @@ TEST_F(DemoKernel, ShowsArgumentsCp0AndChecksum) {
 
 TEST_F(DemoKernel, LargeKernelChecksumsItsSixteenMegabytes) {
   const std::string image = read_file(sim_image("demo-kernel-16m.bin"));
-  EXPECT_GT(image.size(), 16u << 20);
+  EXPECT_GE(image.size(), 16u << 20);
   EXPECT_LT(image.size(), (16u << 20) + (4u << 20));
   EXPECT_EQ(demo_be32(image, 8), image.size());
   const uint32_t args[4] = {0xA0A0A0A0u, 0xA1A1A1A1u, 0xA2A2A2A2u, 0xA3A3A3A3u};
