@@ -22,13 +22,16 @@ TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
     do {
       match_byte <<= 1;
       uint32_t match_bit = match_byte & kEnd;
-      if (!decode_bit_into(rd, tree_cell(matched, match_bit + offset), offset, 4)) return false;
-      // The bit just decoded is offset & 4; a mismatch leaves the rest to the plain tree.
-      if ((offset ^ (match_bit >> 8)) & 4) break;
+      uint32_t bit;
+      if (!decode_bit(rd, tree_cell(matched, match_bit + offset), bit)) return false;
+      offset = 2 * offset + 4 * bit;
+      if (bit != match_bit / kEnd) break;  // a mismatch leaves the rest to the plain tree
     } while (offset < kEnd);
   }
-  while (offset < kEnd) {
-    if (!decode_bit_into(rd, tree_cell(cells, offset), offset, 4)) return false;
+  if (offset < kEnd) {
+    do {
+      if (!decode_bit_into(rd, tree_cell(cells, offset), offset, 4)) return false;
+    } while (offset < kEnd);
   }
   uint32_t byte = (offset >> 2) & 0xFF;
   run.out_base[run.written] = static_cast<uint8_t>(byte);
