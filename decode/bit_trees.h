@@ -10,8 +10,16 @@ TAVRUNE_ALWAYS_INLINE uint32_t* tree_cell(uint32_t* tree, uint32_t offset) {
   return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(tree) + offset);
 }
 
+// The tree's first cell as one opaque value: left to itself the compiler splits it back into
+// the workspace base and a group offset, and adds both into every cell address of the walk.
+TAVRUNE_ALWAYS_INLINE uint32_t* tree_base(uint32_t* tree) {
+  __asm__("" : "+r"(tree));
+  return tree;
+}
+
 // n bits, most significant first: value 0 .. 2^n - 1.
 TAVRUNE_ALWAYS_INLINE bool decode_tree(RangeDecoder& rd, uint32_t* tree, uint32_t n, uint32_t& value) {
+  tree = tree_base(tree);
   uint32_t offset = 4;
   uint32_t top = 4u << n;
   do {
@@ -24,6 +32,7 @@ TAVRUNE_ALWAYS_INLINE bool decode_tree(RangeDecoder& rd, uint32_t* tree, uint32_
 // n bits, least significant first: `mask` marks the place of the next bit in the value.
 TAVRUNE_ALWAYS_INLINE bool decode_reverse_tree(RangeDecoder& rd, uint32_t* tree, uint32_t n,
                                                uint32_t& value) {
+  tree = tree_base(tree);
   uint32_t offset = 4;
   uint32_t v = 0;
   uint32_t mask = 1;
