@@ -13,10 +13,19 @@ TAVRUNE_ALWAYS_INLINE void copy_match(DecoderRun& run, uint32_t length) {
   const uint8_t* src = dst - run.back_offsets[0];
   uint8_t* end = dst + count;
   run.written += count;
-  uint32_t byte;
-  do {
+  // Two bytes a turn after an odd one, still each read after the store before it (the
+  // pointers may overlap, so the compiler keeps that order): half the loop's counting.
+  uint32_t byte = 0;
+  if (count & 1) {
     byte = *src++;
     *dst++ = static_cast<uint8_t>(byte);
-  } while (dst != end);
+  }
+  while (dst != end) {
+    dst[0] = static_cast<uint8_t>(src[0]);
+    byte = src[1];
+    dst[1] = static_cast<uint8_t>(byte);
+    src += 2;
+    dst += 2;
+  }
   run.prev_byte = byte;
 }

@@ -18,7 +18,7 @@ TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
     // Safe: every match pass leaves back offset 0 between 1 and written. Shifted up by 2 as
     // well, the match bit lands on the byte offset of cell 0x100 + match bit, 0x400.
     uint32_t match_byte = static_cast<uint32_t>(run.out_base[run.written - run.back_offsets[0]]) << 2;
-    uint32_t* matched = cells + 0x100;
+    uint32_t* matched = tree_base(cells + 0x100);
     do {
       match_byte <<= 1;
       uint32_t match_bit = match_byte & kEnd;
