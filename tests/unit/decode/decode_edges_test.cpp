@@ -68,6 +68,14 @@ std::vector<ScriptCase> script_cases() {
        DECODE_DATA_ERROR, {}},
       {"MatchCutAtTheDeclaredSize", 3, 0, 2, [](SymbolEncoder& e) { e.literal(0x41); e.match(0, 10); }, 6,
        DECODE_OK, repeat_byte(0x41, 6)},
+      // The copy moves two bytes a turn after an odd one: an even count cut by the size, and an
+      // even match whose last byte (0x42, with lc 8 the whole context) the next literal reads.
+      {"EvenCountCutAtTheDeclaredSize", 3, 0, 2,
+       [ab](SymbolEncoder& e) { literals(ab)(e); e.match(1, 10); }, 6, DECODE_OK,
+       {0x41, 0x42, 0x41, 0x42, 0x41, 0x42}},
+      {"EvenMatchSetsThePreviousByte", 8, 0, 0,
+       [ab](SymbolEncoder& e) { literals(ab)(e); e.match(1, 4); e.literal(0xC7); }, 7, DECODE_OK,
+       {0x41, 0x42, 0x41, 0x42, 0x41, 0x42, 0xC7}},
       // A short repeat leaves state 9, so the next literal is matched against byte 0x41.
       {"ShortRepeatThenMatchedLiteral", 3, 0, 2,
        [](SymbolEncoder& e) { e.literal(0x41); e.short_repeat(); e.literal(0x41); e.literal(0xBE); }, 4,
