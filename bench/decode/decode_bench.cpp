@@ -1,11 +1,15 @@
 // Decoding throughput of this decoder against liblzma's on one kernel-sized stream of real
-// MIPS code and data (the sysroot's libraries), compressed at the image's lc 1, lp 2, pb 2.
+// MIPS code and data (the large demo kernel: the demo code and the cross toolchain's
+// libraries, 16 MiB), compressed at the image's lc 1, lp 2, pb 2.
 // One run each, side by side; prints `key: value` lines.
+// Usage: tavrune_decode_bench KERNEL
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -15,11 +19,8 @@
 #include "decode/stream_header.h"
 #include "hal/hal.h"
 #include "tests/support/lzma_streams.h"
-#include "tests/support/sysroot_payload.h"
 
 namespace {
-
-constexpr size_t kPayloadBytes = 16u << 20;
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -27,8 +28,17 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-int main() {
-  std::vector<uint8_t> payload = sysroot_payload::payload(kPayloadBytes);
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: tavrune_decode_bench KERNEL\n");
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  std::vector<uint8_t> payload((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (payload.empty()) {
+    fprintf(stderr, "decode_bench: cannot read %s\n", argv[1]);
+    return 2;
+  }
   std::vector<uint8_t> stream =
       lzma_streams::encode(payload, {1, 2, 2}, lzma_streams::HeaderForm::KNOWN_SIZE, 6);
 

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${TAVRUNE_BUILD:-build}"
 
-"$build/bin/tavrune_decode_bench"
+"$build/bin/tavrune_decode_bench" "$build/mips/demo/demo-kernel-16m.bin"
 
 objects=$(find "$build/mips/decode" -path '*tavrune_decode_target.dir*' -name '*.obj' | sort)
 if [ -z "$objects" ]; then

@@ -29,13 +29,5 @@ std::vector<uint8_t> libraries() {
   return bytes;
 }
 
-std::vector<uint8_t> payload(size_t size) {
-  std::vector<uint8_t> libs = libraries();
-  std::vector<uint8_t> bytes;
-  bytes.reserve(size + libs.size());
-  while (bytes.size() < size) bytes.insert(bytes.end(), libs.begin(), libs.end());
-  bytes.resize(size);
-  return bytes;
-}
 
 }  // namespace sysroot_payload

@@ -14,7 +14,4 @@ std::string library_dir();
 // The regular files named *.so* in library_dir(), sorted by name, concatenated.
 std::vector<uint8_t> libraries();
 
-// libraries() repeated until at least `size` bytes, then cut to exactly `size`.
-std::vector<uint8_t> payload(size_t size);
-
 }  // namespace sysroot_payload
