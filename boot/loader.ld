@@ -27,7 +27,9 @@ PHDRS
 SECTIONS
 {
   . = LINK_BASE;
-  .text : {
+  /* MIPS code needs only 4-byte alignment: the assembler's 16 for .text would leave gaps
+   * between the objects' code. */
+  .text : SUBALIGN(4) {
     KEEP(*(.entry))
     *(.text .text.*)
     *(.rodata .rodata.*)

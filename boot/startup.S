@@ -48,18 +48,19 @@ startup:
 	mtc0	$zero, CP0_COMPARE
 	ehb
 
-	// ra := the running address of `here`; the offset is 0 at the link base.
+	// ra := the running address of `here`; the offset is 0 at the link base. The link
+	// address's upper half is loaded in the delay slot.
 	bal	here
-	nop
+	lui	$t0, %hi(here)
 here:
-	la	$t0, here
+	addiu	$t0, $t0, %lo(here)
 	subu	$t1, $ra, $t0
 	beqz	$t1, clear_zeroed_area
-	nop
+	// The link base, from the link address of `here` already in t0.
+	addiu	$t2, $t0, startup - here
 
 	// Copy the image area word by word: destination from the link base, source where we
 	// run. The test follows each word; kseg0 addresses order alike signed and unsigned.
-	la	$t2, startup
 	addu	$t3, $t2, $t1
 	la	$t4, zeroed_area
 copy_word:
@@ -73,9 +74,8 @@ copy_word:
 	// Make the copy visible to instruction fetch: each line written back from the data
 	// cache before it is dropped from the instruction cache, one sync for the whole pass.
 	// The image area ends on a line boundary, so stopping at its end misses no byte.
-	la	$t2, startup
 	b	next_line
-	nop
+	addiu	$t2, $t0, startup - here
 sync_line:
 	cache	HIT_WRITEBACK_INV_D, 0($t2)
 	cache	HIT_INVALIDATE_I, 0($t2)
@@ -87,9 +87,9 @@ next_line:
 
 clear_zeroed_area:
 	la	$t2, zeroed_area
-	la	$t4, zeroed_area_end
+	lui	$t4, %hi(zeroed_area_end)
 	b	next_word
-	nop
+	addiu	$t4, $t4, %lo(zeroed_area_end)
 clear_word:
 	sw	$zero, 0($t2)
 	addiu	$t2, $t2, 4
@@ -97,9 +97,11 @@ next_word:
 	bne	$t2, $t4, clear_word
 	nop
 
-	la	$sp, boot_stack_top - STACK_TOP_GAP
+	// The stack pointer's lower half is set in the jump's delay slot, before the first
+	// instruction of boot_sequence.
+	lui	$sp, %hi(boot_stack_top - STACK_TOP_GAP)
 	la	$t0, boot_sequence
 	jr	$t0
-	nop
+	addiu	$sp, $sp, %lo(boot_stack_top - STACK_TOP_GAP)
 	.end	startup
 	.size	startup, . - startup
