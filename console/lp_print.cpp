@@ -11,26 +11,20 @@ namespace {
   hal_halt();
 }
 
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+bool is_digit(char ch) { return static_cast<uint32_t>(ch - '0') < 10; }
 
 // The number base of a numeric conversion, kTextField for "c" and "s", and 0 for a
 // character that makes no field. Only "b" has no upper-case twin. Kept out of line:
 // inlined, the compiler copies the field code into every case.
 constexpr uint32_t kTextField = 1;
 __attribute__((noinline)) uint32_t field_kind(char conversion) {
+  const uint32_t lower = static_cast<uint32_t>(conversion | 0x20);
   if (conversion == 'b') return 2;
-  if (conversion == 'c' || conversion == 's') return kTextField;
-  switch (conversion | 0x20) {
-    case 'o':
-      return 8;
-    case 'd':
-    case 'u':
-      return 10;
-    case 'x':
-      return 16;
-    default:
-      return 0;
-  }
+  if ((conversion & ~0x10) == 'c') return kTextField;  // "c" or "s"
+  if (lower == 'o') return 8;
+  if (lower == 'x') return 16;
+  if (lower == 'd' || lower == 'u') return 10;
+  return 0;
 }
 }  // namespace
 
@@ -76,46 +70,42 @@ void lp_Print(const char* format, va_list args) {
 
     // A character that the table does not list is sent alone, from its place in the format.
     const char* out = format - 1;
-    int32_t out_length = 1;
+    uint32_t length = 1;
     const uint32_t base = field_kind(conversion);
     if (base != 0) {
-      // Every field is at least `width` long, and a number is never longer than 33.
-      if (width > kLpPrintFieldBufferSize) fatal_stop();
+      // The text of "s", or the one character of "c" (a NUL character is sent like any
+      // other); a number has none here and is never longer than 33.
+      char ch;
+      const char* text = &ch;
+      uint32_t text_length = 0;
+      uint32_t word = 0;
+      if (conversion == 's') {
+        text = va_arg(args, const char*);
+        while (text[text_length] != '\0') ++text_length;
+      } else {
+        word = va_arg(args, uint32_t);
+        ch = static_cast<char>(word);
+        if (base == kTextField) text_length = 1;
+      }
+      // Every field is at least `width` long; one test covers every kind, before anything
+      // is written.
+      length = width > text_length ? width : text_length;
+      if (length > kLpPrintFieldBufferSize) fatal_stop();
       out = field;
       if (base != kTextField) {
-        uint32_t value = va_arg(args, uint32_t);
         int32_t neg = 0;
-        if ((conversion | 0x20) == 'd' && static_cast<int32_t>(value) < 0) {
-          value = 0u - value;
+        if ((conversion | 0x20) == 'd' && static_cast<int32_t>(word) < 0) {
+          word = 0u - word;
           neg = 1;
         }
-        out_length = format_number(field, value, base, neg, static_cast<int32_t>(width), ladjust,
-                                   static_cast<uint8_t>(pad), conversion == 'X');
+        length = static_cast<uint32_t>(format_number(field, word, base, neg, static_cast<int32_t>(width),
+                                                     ladjust, static_cast<uint8_t>(pad), conversion == 'X'));
       } else {
-        // "c" is a one-character text, so a NUL character is sent like any other.
-        const char* text = nullptr;  // for "s" only
-        uint32_t length = 1;
-        char ch = 0;
-        if (conversion == 's') {
-          text = va_arg(args, const char*);
-          length = 0;
-          while (text[length] != '\0') ++length;
-          if (length > kLpPrintFieldBufferSize) fatal_stop();
-        } else {
-          ch = static_cast<char>(va_arg(args, uint32_t));
-        }
-        const uint32_t field_length = width > length ? width : length;
-        for (uint32_t i = 0; i < field_length; ++i) field[i] = ' ';
-        // The character is written in place rather than copied, so it needs no stack slot.
-        char* at = ladjust ? field : field + (field_length - length);
-        if (conversion == 'c') {
-          *at = ch;
-        } else {
-          for (uint32_t i = 0; i < length; ++i) at[i] = text[i];
-        }
-        out_length = static_cast<int32_t>(field_length);
+        for (uint32_t i = 0; i < length; ++i) field[i] = ' ';
+        char* at = ladjust ? field : field + (length - text_length);
+        for (uint32_t i = 0; i < text_length; ++i) at[i] = text[i];
       }
     }
-    console_emit(0, out, out_length);
+    console_emit(0, out, static_cast<int32_t>(length));
   }
 }
