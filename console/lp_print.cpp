@@ -101,9 +101,12 @@ void lp_Print(const char* format, va_list args) {
         length = static_cast<uint32_t>(format_number(field, word, base, neg, static_cast<int32_t>(width),
                                                      ladjust, static_cast<uint8_t>(pad), conversion == 'X'));
       } else {
-        for (uint32_t i = 0; i < length; ++i) field[i] = ' ';
-        char* at = ladjust ? field : field + (length - text_length);
-        for (uint32_t i = 0; i < text_length; ++i) at[i] = text[i];
+        // One pass over the field: the text from `start` on, blanks around it. Unsigned,
+        // i - start is out of the text's range on both sides of it.
+        const uint32_t start = ladjust ? 0 : length - text_length;
+        for (uint32_t i = 0; i < length; ++i) {
+          field[i] = i - start < text_length ? text[i - start] : ' ';
+        }
       }
     }
     console_emit(0, out, static_cast<int32_t>(length));
