@@ -20,12 +20,14 @@ TAVRUNE_ALWAYS_INLINE void copy_match(DecoderRun& run, uint32_t length) {
     byte = *src++;
     *dst++ = static_cast<uint8_t>(byte);
   }
-  while (dst != end) {
-    dst[0] = static_cast<uint8_t>(src[0]);
-    byte = src[1];
-    dst[1] = static_cast<uint8_t>(byte);
-    src += 2;
-    dst += 2;
+  if (dst != end) {
+    do {
+      dst[0] = static_cast<uint8_t>(src[0]);
+      byte = src[1];
+      dst[1] = static_cast<uint8_t>(byte);
+      src += 2;
+      dst += 2;
+    } while (dst != end);
   }
   run.prev_byte = byte;
 }

@@ -14,30 +14,47 @@ TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
   // The tree index m as a byte offset, 4 m: the loops run while m < 0x100.
   constexpr uint32_t kEnd = 4 * 0x100;
   uint32_t offset = 4;
-  if (run.state >= lzma_state::kFirstMatchState) {
+  // The state after the literal is set on each side of the plain/matched choice, which has
+  // already split the states: no compare chain after the byte.
+  uint32_t state = run.state;
+  if (state < lzma_state::kFirstMatchState) {
+    run.state = state < 4 ? 0 : state - 3;
+  } else {
+    run.state = state < 10 ? state - 3 : state - 6;
     // Safe: every match pass leaves back offset 0 between 1 and written. Shifted up by 2 as
     // well, the match bit lands on the byte offset of cell 0x100 + match bit, 0x400.
     uint32_t match_byte = static_cast<uint32_t>(run.out_base[run.written - run.back_offsets[0]]) << 2;
     uint32_t* matched = tree_base(cells + 0x100);
+    // Each outcome of the bit is tested against the match bit on its own branch: no bit
+    // value is formed, and a mismatch leaves the rest of the byte to the plain tree.
     do {
       match_byte <<= 1;
       uint32_t match_bit = match_byte & kEnd;
-      uint32_t bit;
-      if (!decode_bit(rd, tree_cell(matched, match_bit + offset), bit)) return false;
-      offset = 2 * offset + 4 * bit;
-      if (bit != match_bit / kEnd) break;  // a mismatch leaves the rest to the plain tree
+      uint32_t* cell = tree_cell(matched, match_bit + offset);
+      if (!range_normalize(rd)) return false;
+      uint32_t p = *cell;
+      uint32_t bound = bit_bound(rd, p);
+      if (rd.code < bound) {
+        bit_took_zero(rd, cell, p, bound);
+        offset = 2 * offset;
+        if (match_bit != 0) goto mismatch;
+      } else {
+        bit_took_one(rd, cell, p, bound);
+        offset = 2 * offset + 4;
+        if (match_bit == 0) goto mismatch;
+      }
     } while (offset < kEnd);
+    goto store;
+  mismatch:  // a mismatch on the last bit leaves nothing for the plain tree
+    if (offset >= kEnd) goto store;
   }
-  if (offset < kEnd) {
-    do {
-      if (!decode_bit_into(rd, tree_cell(cells, offset), offset, 4)) return false;
-    } while (offset < kEnd);
-  }
+  do {
+    if (!decode_bit_into(rd, tree_cell(cells, offset), offset, 4)) return false;
+  } while (offset < kEnd);
+store:
   uint32_t byte = (offset >> 2) & 0xFF;
   run.out_base[run.written] = static_cast<uint8_t>(byte);
   run.written += 1;
   run.prev_byte = byte;
-  uint32_t s = run.state;
-  run.state = s < 4 ? 0 : (s < 10 ? s - 3 : s - 6);
   return true;
 }

@@ -54,6 +54,23 @@ TAVRUNE_ALWAYS_INLINE bool range_normalize(RangeDecoder& rd) {
   return true;
 }
 
+// The two outcomes of a bit whose bound (range >> 11) × p the caller has formed and tested
+// against code itself: for walks that take a different way on each outcome.
+TAVRUNE_ALWAYS_INLINE uint32_t bit_bound(const RangeDecoder& rd, uint32_t p) {
+  return (rd.range >> range_coding::kProbBits) * p;
+}
+
+TAVRUNE_ALWAYS_INLINE void bit_took_zero(RangeDecoder& rd, uint32_t* cell, uint32_t p, uint32_t bound) {
+  rd.range = bound;
+  *cell = p + ((range_coding::kProbOne - p) >> range_coding::kMoveBits);
+}
+
+TAVRUNE_ALWAYS_INLINE void bit_took_one(RangeDecoder& rd, uint32_t* cell, uint32_t p, uint32_t bound) {
+  rd.range -= bound;
+  rd.code -= bound;
+  *cell = p - (p >> range_coding::kMoveBits);
+}
+
 // The bit is shifted into `symbol` (symbol := 2 symbol + bit × one), the step every tree walk
 // makes; each branch updates it on its own, so no bit value has to be formed on the hot path.
 // Tree walks pass one = 4 and keep the tree index as a byte offset, which saves the scaling
@@ -62,7 +79,7 @@ TAVRUNE_ALWAYS_INLINE bool decode_bit_into(RangeDecoder& rd, uint32_t* cell, uin
                                            uint32_t one = 1) {
   if (!range_normalize(rd)) return false;
   uint32_t p = *cell;
-  uint32_t bound = (rd.range >> range_coding::kProbBits) * p;
+  uint32_t bound = bit_bound(rd, p);
   if constexpr (range_coding::kBranchFreeBits) {
     // p + ((2048 - p) >> 5) for a 0 equals p - ((p - 2017) >> 5) with an arithmetic shift,
     // so both updates are p - ((p - target) >> 5).
@@ -73,13 +90,10 @@ TAVRUNE_ALWAYS_INLINE bool decode_bit_into(RangeDecoder& rd, uint32_t* cell, uin
     *cell = p - static_cast<uint32_t>(static_cast<int32_t>(p - target) >> range_coding::kMoveBits);
     symbol = 2 * symbol + bit * one;
   } else if (rd.code < bound) {
-    rd.range = bound;
-    *cell = p + ((range_coding::kProbOne - p) >> range_coding::kMoveBits);
+    bit_took_zero(rd, cell, p, bound);
     symbol = 2 * symbol;
   } else {
-    rd.range -= bound;
-    rd.code -= bound;
-    *cell = p - (p >> range_coding::kMoveBits);
+    bit_took_one(rd, cell, p, bound);
     symbol = 2 * symbol + one;
   }
   return true;
