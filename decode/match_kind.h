@@ -46,7 +46,11 @@ TAVRUNE_ALWAYS_INLINE PassEnd decode_match_kind(DecoderRun& run, uint32_t pos_st
   // The chosen back offset moves to the front and those newer than it move back one. A new
   // match moves all of them back; its back offset 0 is set once its distance is known.
   if (ones != 1) {
-    uint32_t front = ones == 2 ? reps[1] : (ones == 3 ? reps[2] : reps[3]);
+    // Picked as values: a choice between the places themselves would take the run's address
+    // and keep all of it in memory.
+    uint32_t front = reps[3];
+    if (ones == 2) front = reps[1];
+    if (ones == 3) front = reps[2];
     if (ones != 2) {
       if (ones != 3) reps[3] = reps[2];
       reps[2] = reps[1];

@@ -28,6 +28,12 @@ constexpr bool kBranchFreeBits = false;
 #else
 constexpr bool kBranchFreeBits = true;
 #endif
+// The value as the compiler cannot see it: loop-invariant, so it stays in a register across
+// the loops, where a constant would be formed again before every bit.
+TAVRUNE_ALWAYS_INLINE uint32_t opaque(uint32_t value) {
+  __asm__("" : "+r"(value));
+  return value;
+}
 }  // namespace range_coding
 
 // code takes body bytes 1..4; byte 0 is shifted out again and never tested.
@@ -46,7 +52,7 @@ TAVRUNE_ALWAYS_INLINE bool range_start(RangeDecoder& rd, const uint8_t* body, co
 
 // One step always suffices: no bit takes range below 2^16, as cells stay within 31..2017.
 TAVRUNE_ALWAYS_INLINE bool range_normalize(RangeDecoder& rd) {
-  if (__builtin_expect(rd.range < range_coding::kTopValue, 0)) {
+  if (__builtin_expect(rd.range < range_coding::opaque(range_coding::kTopValue), 0)) {
     if (rd.in_next == rd.in_end) return false;
     rd.range <<= 8;
     rd.code = (rd.code << 8) | *rd.in_next++;
@@ -62,7 +68,7 @@ TAVRUNE_ALWAYS_INLINE uint32_t bit_bound(const RangeDecoder& rd, uint32_t p) {
 
 TAVRUNE_ALWAYS_INLINE void bit_took_zero(RangeDecoder& rd, uint32_t* cell, uint32_t p, uint32_t bound) {
   rd.range = bound;
-  *cell = p + ((range_coding::kProbOne - p) >> range_coding::kMoveBits);
+  *cell = p + ((range_coding::opaque(range_coding::kProbOne) - p) >> range_coding::kMoveBits);
 }
 
 TAVRUNE_ALWAYS_INLINE void bit_took_one(RangeDecoder& rd, uint32_t* cell, uint32_t p, uint32_t bound) {

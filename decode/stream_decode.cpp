@@ -14,7 +14,11 @@ DecodeResult stream_decode(DecoderSetup& setup, const StreamCursor& cursor, uint
   const uint8_t* body = cursor.next_ptr;
   if (!range_start(run.range_decoder, body, body + cursor.bytes_left)) return DECODE_DATA_ERROR;
   run.state = 0;
-  for (uint32_t& back_offset : run.back_offsets) back_offset = 1;
+  // One by one: a loop over them would take the run's address and keep it all in memory.
+  run.back_offsets[0] = 1;
+  run.back_offsets[1] = 1;
+  run.back_offsets[2] = 1;
+  run.back_offsets[3] = 1;
   run.prev_byte = 0;
   run.written = 0;
   run.out_base = hal_load_area();
