@@ -9,7 +9,9 @@
 
 TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
   RangeDecoder& rd = run.range_decoder;
-  uint32_t context = ((run.written & run.lp_mask) << run.lc) + (run.prev_byte >> run.prev_byte_shift);
+  // ((written & lp_mask) << lc) + (prev_byte >> (8 - lc)) in one shift: the low 8 bits that
+  // the byte fills are clear, so nothing carries between the two parts.
+  uint32_t context = (((run.written & run.lp_mask) << 8) | run.prev_byte) >> run.prev_byte_shift;
   uint32_t* cells = tree_base(run.literal_cells + workspace_layout::kLiteralContextCells * context);
   // The tree index m as a byte offset, 4 m: the loops run while m < 0x100.
   constexpr uint32_t kEnd = 4 * 0x100;
