@@ -27,12 +27,20 @@ TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
     // well, the match bit lands on the byte offset of cell 0x100 + match bit, 0x400.
     uint32_t match_byte = static_cast<uint32_t>(run.out_base[run.written - run.back_offsets[0]]) << 2;
     uint32_t* matched = tree_base(cells + 0x100);
-    // Each outcome of the bit is tested against the match bit on its own branch: no bit
-    // value is formed, and a mismatch leaves the rest of the byte to the plain tree.
+    // The target tests each outcome against the match bit on its own branch, forming no bit
+    // value; the host forms the bit without branches and compares it. A mismatch leaves the
+    // rest of the byte to the plain tree.
     do {
       match_byte <<= 1;
       uint32_t match_bit = match_byte & kEnd;
       uint32_t* cell = tree_cell(matched, match_bit + offset);
+      if constexpr (range_coding::kBranchFreeBits) {
+        uint32_t bit;
+        if (!decode_bit(rd, cell, bit)) return false;
+        offset = 2 * offset + 4 * bit;
+        if (bit != match_bit / kEnd) goto mismatch;
+        continue;
+      }
       if (!range_normalize(rd)) return false;
       uint32_t p = *cell;
       uint32_t bound = bit_bound(rd, p);
