@@ -29,12 +29,13 @@ TAVRUNE_ALWAYS_INLINE bool decode_tree(RangeDecoder& rd, uint32_t* tree, uint32_
   return true;
 }
 
-// n bits, least significant first: `mask` marks the place of the next bit in the value.
+// n bits, least significant first, added into `value`, whose low n bits must be clear:
+// `mask` marks the place of the next bit.
 TAVRUNE_ALWAYS_INLINE bool decode_reverse_tree(RangeDecoder& rd, uint32_t* tree, uint32_t n,
                                                uint32_t& value) {
   tree = tree_base(tree);
   uint32_t offset = 4;
-  uint32_t v = 0;
+  uint32_t v = value;
   uint32_t mask = 1;
   uint32_t top = 1u << n;
   do {

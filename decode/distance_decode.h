@@ -28,8 +28,7 @@ TAVRUNE_ALWAYS_INLINE bool decode_distance(RangeDecoder& rd, uint32_t* workspace
     tree = workspace + kAlignTree;
     tree_bits = 4;
   }
-  uint32_t low;
-  if (!decode_reverse_tree(rd, tree, tree_bits, low)) return false;
-  distance = base + high + low;
-  return true;
+  // base and high leave the tree's bits clear: they add into the distance as they come.
+  distance = base + high;
+  return decode_reverse_tree(rd, tree, tree_bits, distance);
 }
