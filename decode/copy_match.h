@@ -7,12 +7,12 @@
 #include "decode/decoder_run.h"
 
 TAVRUNE_ALWAYS_INLINE void copy_match(DecoderRun& run, uint32_t length) {
-  uint32_t room = run.out_size - run.written;  // at least 1: the loop head saw written < out_size
+  uint32_t room = static_cast<uint32_t>(run.out_end - run.out);  // at least 1: the loop head saw to it
   uint32_t count = length < room ? length : room;
-  uint8_t* dst = run.out_base + run.written;
+  uint8_t* dst = run.out;
   const uint8_t* src = dst - run.back_offsets[0];
   uint8_t* end = dst + count;
-  run.written += count;
+  run.out += count;
   // Two bytes a turn after an odd one, still each read after the store before it (the
   // pointers may overlap, so the compiler keeps that order): half the loop's counting.
   uint32_t byte = 0;

@@ -3,6 +3,7 @@
 // as every step is expanded in place, mostly in registers); none of it outlives the decode.
 #include <stdint.h>
 
+#include "boot/memory_map.h"
 #include "decode/range_decoder.h"
 
 struct DecoderRun {
@@ -16,10 +17,27 @@ struct DecoderRun {
   uint32_t state;            // 0..11; 7 and above right after a match pass
   uint32_t back_offsets[4];  // distance + 1, newest first
   uint32_t prev_byte;        // 0..255: the last byte written
-  uint32_t written;
+  // The count written is kept as the next output byte's address: every store and every read
+  // of the history is then one access from it.
+  uint8_t* out;       // out_base + the count of bytes written
   uint8_t* out_base;  // output byte i lies at out_base + i; the output is its own history
-  uint32_t out_size;  // the loop's bound
+  uint8_t* out_end;   // out_base + the loop's bound
 };
+
+TAVRUNE_ALWAYS_INLINE uint32_t run_written(const DecoderRun& run) {
+  return static_cast<uint32_t>(run.out - run.out_base);
+}
+
+// The low bits of the count written, for the position masks (at most 4 bits each). On the
+// target the load area starts on a 64 KiB boundary, so they are the low bits of the address.
+TAVRUNE_ALWAYS_INLINE uint32_t run_written_low(const DecoderRun& run) {
+#if defined(__mips__)
+  static_assert(memory_map::kLoadAddress % 0x10000 == 0);
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(run.out));
+#else
+  return run_written(run);
+#endif
+}
 
 // How a pass of the decoding loop ended.
 enum PassEnd : uint32_t {

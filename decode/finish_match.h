@@ -16,7 +16,7 @@ TAVRUNE_ALWAYS_INLINE PassEnd finish_match(DecoderRun& run, uint32_t length_valu
     if (run.back_offsets[0] == 0) return PASS_END_MARKER;  // distance 0xFFFFFFFF
     run.state += 7;
   }
-  if (run.back_offsets[0] > run.written) return PASS_DATA_ERROR;
+  if (run.back_offsets[0] > run_written(run)) return PASS_DATA_ERROR;
   copy_match(run, length_value + 2);
   return PASS_DONE;
 }

@@ -11,7 +11,7 @@ TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
   RangeDecoder& rd = run.range_decoder;
   // ((written & lp_mask) << lc) + (prev_byte >> (8 - lc)) in one shift: the low 8 bits that
   // the byte fills are clear, so nothing carries between the two parts.
-  uint32_t context = (((run.written & run.lp_mask) << 8) | run.prev_byte) >> run.prev_byte_shift;
+  uint32_t context = (((run_written_low(run) & run.lp_mask) << 8) | run.prev_byte) >> run.prev_byte_shift;
   uint32_t* cells = tree_base(run.literal_cells + workspace_layout::kLiteralContextCells * context);
   // The tree index m as a byte offset, 4 m: the loops run while m < 0x100.
   constexpr uint32_t kEnd = 4 * 0x100;
@@ -25,7 +25,7 @@ TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
     run.state = state < 10 ? state - 3 : state - 6;
     // Safe: every match pass leaves back offset 0 between 1 and written. Shifted up by 2 as
     // well, the match bit lands on the byte offset of cell 0x100 + match bit, 0x400.
-    uint32_t match_byte = static_cast<uint32_t>(run.out_base[run.written - run.back_offsets[0]]) << 2;
+    uint32_t match_byte = static_cast<uint32_t>(*(run.out - run.back_offsets[0])) << 2;
     uint32_t* matched = tree_base(cells + 0x100);
     // The target tests each outcome against the match bit on its own branch, forming no bit
     // value; the host forms the bit without branches and compares it. A mismatch leaves the
@@ -63,8 +63,7 @@ TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
   } while (offset < kEnd);
 store:
   uint32_t byte = (offset >> 2) & 0xFF;
-  run.out_base[run.written] = static_cast<uint8_t>(byte);
-  run.written += 1;
+  *run.out++ = static_cast<uint8_t>(byte);
   run.prev_byte = byte;
   return true;
 }

@@ -34,11 +34,10 @@ TAVRUNE_ALWAYS_INLINE PassEnd decode_match_kind(DecoderRun& run, uint32_t pos_st
     if (!decode_bit(rd, ws + kShortRepeatFlags + (state << 4) + pos_state, bit)) return PASS_DATA_ERROR;
     if (bit == 0) {
       // Back offset 0 is 1 or a checked one, so written > 0 keeps the read in the output.
-      if (run.written == 0) return PASS_DATA_ERROR;
+      if (run.out == run.out_base) return PASS_DATA_ERROR;
       run.state = after_literal ? 9 : 11;
-      uint32_t byte = run.out_base[run.written - reps[0]];
-      run.out_base[run.written] = static_cast<uint8_t>(byte);
-      run.written += 1;
+      uint32_t byte = *(run.out - reps[0]);
+      *run.out++ = static_cast<uint8_t>(byte);
       run.prev_byte = byte;
       return PASS_DONE;
     }

@@ -20,13 +20,14 @@ DecodeResult stream_decode(DecoderSetup& setup, const StreamCursor& cursor, uint
   run.back_offsets[2] = 1;
   run.back_offsets[3] = 1;
   run.prev_byte = 0;
-  run.written = 0;
   run.out_base = hal_load_area();
+  run.out = run.out_base;
   // The running loader lies right above the load area: never write past it.
-  run.out_size = out_size < memory_map::kLoadAreaSize ? out_size : memory_map::kLoadAreaSize;
+  uint32_t bound = out_size < memory_map::kLoadAreaSize ? out_size : memory_map::kLoadAreaSize;
+  run.out_end = run.out_base + bound;
 
-  while (run.written < run.out_size) {
-    uint32_t pos_state = run.written & run.pb_mask;
+  while (run.out < run.out_end) {
+    uint32_t pos_state = run_written_low(run) & run.pb_mask;
     uint32_t bit;
     if (!decode_bit(run.range_decoder,
                     run.workspace + workspace_layout::kMatchFlags + (run.state << 4) + pos_state, bit)) {
@@ -41,7 +42,7 @@ DecodeResult stream_decode(DecoderSetup& setup, const StreamCursor& cursor, uint
     if (end == PASS_END_MARKER) break;
   }
   // Filled the load area while the stream declares more: the kernel does not fit.
-  if (run.written == run.out_size && run.out_size != out_size) return DECODE_DATA_ERROR;
+  if (run.out == run.out_end && bound != out_size) return DECODE_DATA_ERROR;
   const RangeDecoder& rd = run.range_decoder;
   if (rd.range < range_coding::kTopValue && rd.in_next == rd.in_end) return DECODE_DATA_ERROR;
   return DECODE_OK;
