@@ -55,7 +55,9 @@ TAVRUNE_ALWAYS_INLINE PassEnd decode_match_kind(DecoderRun& run, uint32_t pos_st
       reps[2] = reps[1];
     }
     reps[1] = reps[0];
-    reps[0] = front;
+    // A new match leaves back offset 0 to its distance: taking the oldest into it would
+    // make the registers' shift a cycle, one move longer.
+    if (ones != 0) reps[0] = front;
   }
   LengthCoder* coder;
   if (ones == 0) {
