@@ -62,7 +62,8 @@ TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
     if (!decode_bit_into(rd, tree_cell(cells, offset), offset, 4)) return false;
   } while (offset < kEnd);
 store:
-  uint32_t byte = (offset >> 2) & 0xFF;
+  // Opaque: the store and prev_byte then share the one extract.
+  uint32_t byte = range_coding::opaque((offset >> 2) & 0xFF);
   *run.out++ = static_cast<uint8_t>(byte);
   run.prev_byte = byte;
   return true;
