@@ -15,19 +15,13 @@ TAVRUNE_ALWAYS_INLINE void copy_match(DecoderRun& run, uint32_t length) {
   run.out += count;
   // Two bytes a turn after an odd one, still each read after the store before it (the
   // pointers may overlap, so the compiler keeps that order): half the loop's counting.
-  uint32_t byte = 0;
-  if (count & 1) {
-    byte = *src++;
-    *dst++ = static_cast<uint8_t>(byte);
-  }
+  if (count & 1) *dst++ = *src++;
   if (dst != end) {
     do {
-      dst[0] = static_cast<uint8_t>(src[0]);
-      byte = src[1];
-      dst[1] = static_cast<uint8_t>(byte);
+      dst[0] = src[0];
+      dst[1] = src[1];
       src += 2;
       dst += 2;
     } while (dst != end);
   }
-  run.prev_byte = byte;
 }

@@ -16,7 +16,6 @@ struct DecoderRun {
   uint32_t pb_mask;
   uint32_t state;            // 0..11; 7 and above right after a match pass
   uint32_t back_offsets[4];  // distance + 1, newest first
-  uint32_t prev_byte;        // 0..255: the last byte written
   // The count written is kept as the next output byte's address: every store and every read
   // of the history is then one access from it.
   uint8_t* out;       // out_base + the count of bytes written

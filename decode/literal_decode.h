@@ -9,9 +9,12 @@
 
 TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
   RangeDecoder& rd = run.range_decoder;
+  // The previous byte is read back from the output rather than held in a register, which the
+  // bit loops need more; before the first byte it is 0.
+  uint32_t prev_byte = run.out != run.out_base ? run.out[-1] : 0;
   // ((written & lp_mask) << lc) + (prev_byte >> (8 - lc)) in one shift: the low 8 bits that
   // the byte fills are clear, so nothing carries between the two parts.
-  uint32_t context = (((run_written_low(run) & run.lp_mask) << 8) | run.prev_byte) >> run.prev_byte_shift;
+  uint32_t context = (((run_written_low(run) & run.lp_mask) << 8) | prev_byte) >> run.prev_byte_shift;
   uint32_t* cells = tree_base(run.literal_cells + workspace_layout::kLiteralContextCells * context);
   // The tree index m as a byte offset, 4 m: the loops run while m < 0x100.
   constexpr uint32_t kEnd = 4 * 0x100;
@@ -62,9 +65,6 @@ TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
     if (!decode_bit_into(rd, tree_cell(cells, offset), offset, 4)) return false;
   } while (offset < kEnd);
 store:
-  // Opaque: the store and prev_byte then share the one extract.
-  uint32_t byte = range_coding::opaque((offset >> 2) & 0xFF);
-  *run.out++ = static_cast<uint8_t>(byte);
-  run.prev_byte = byte;
+  *run.out++ = static_cast<uint8_t>(offset >> 2);
   return true;
 }

@@ -36,9 +36,8 @@ TAVRUNE_ALWAYS_INLINE PassEnd decode_match_kind(DecoderRun& run, uint32_t pos_st
       // Back offset 0 is 1 or a checked one, so written > 0 keeps the read in the output.
       if (run.out == run.out_base) return PASS_DATA_ERROR;
       run.state = after_literal ? 9 : 11;
-      uint32_t byte = *(run.out - reps[0]);
-      *run.out++ = static_cast<uint8_t>(byte);
-      run.prev_byte = byte;
+      *run.out = *(run.out - reps[0]);
+      run.out++;
       return PASS_DONE;
     }
   }

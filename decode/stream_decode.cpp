@@ -19,7 +19,6 @@ DecodeResult stream_decode(DecoderSetup& setup, const StreamCursor& cursor, uint
   run.back_offsets[1] = 1;
   run.back_offsets[2] = 1;
   run.back_offsets[3] = 1;
-  run.prev_byte = 0;
   run.out_base = hal_load_area();
   run.out = run.out_base;
   // The running loader lies right above the load area: never write past it.
