@@ -10,8 +10,7 @@ struct DecoderRun {
   RangeDecoder range_decoder;
   uint32_t* workspace;
   uint32_t* literal_cells;    // the cells of literal context 0
-  uint32_t lc;
-  uint32_t prev_byte_shift;  // 8 - lc: leaves the lc high bits of the previous byte
+  uint32_t prev_byte_shift;  // 8 - lc: what the literal context needs of lc
   uint32_t lp_mask;
   uint32_t pb_mask;
   uint32_t state;            // 0..11; 7 and above right after a match pass

@@ -15,7 +15,6 @@ inline void workspace_init(DecoderSetup& setup, DecoderRun& run) {
   setup.workspace = workspace;
   run.workspace = workspace;
   run.literal_cells = workspace + workspace_layout::kLiteralCells;
-  run.lc = lc;
   run.prev_byte_shift = 8 - lc;
   run.pb_mask = (1u << pb) - 1;
   run.lp_mask = (1u << lp) - 1;
