@@ -22,7 +22,12 @@ TAVRUNE_ALWAYS_INLINE bool decode_tree(RangeDecoder& rd, uint32_t* tree, uint32_
   tree = tree_base(tree);
   uint32_t offset = 4;
   uint32_t top = 4u << n;
+  // Two bits a turn, one loop test for each pair; an odd n takes its first bit alone.
+  if (n & 1) {
+    if (!decode_bit_into(rd, tree_cell(tree, offset), offset, 4)) return false;
+  }
   do {
+    if (!decode_bit_into(rd, tree_cell(tree, offset), offset, 4)) return false;
     if (!decode_bit_into(rd, tree_cell(tree, offset), offset, 4)) return false;
   } while (offset < top);
   value = (offset - top) >> 2;

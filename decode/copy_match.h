@@ -13,15 +13,23 @@ TAVRUNE_ALWAYS_INLINE void copy_match(DecoderRun& run, uint32_t length) {
   const uint8_t* src = dst - run.back_offsets[0];
   uint8_t* end = dst + count;
   run.out += count;
-  // Two bytes a turn after an odd one, still each read after the store before it (the
-  // pointers may overlap, so the compiler keeps that order): half the loop's counting.
+  // Four bytes a turn after the odd one and pair, still each read after the store before it
+  // (the pointers may overlap, so the compiler keeps that order): a quarter of the counting.
   if (count & 1) *dst++ = *src++;
+  if (count & 2) {
+    dst[0] = src[0];
+    dst[1] = src[1];
+    src += 2;
+    dst += 2;
+  }
   if (dst != end) {
     do {
       dst[0] = src[0];
       dst[1] = src[1];
-      src += 2;
-      dst += 2;
+      dst[2] = src[2];
+      dst[3] = src[3];
+      src += 4;
+      dst += 4;
     } while (dst != end);
   }
 }

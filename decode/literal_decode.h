@@ -60,8 +60,17 @@ TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
     goto store;
   mismatch:  // a mismatch on the last bit leaves nothing for the plain tree
     if (offset >= kEnd) goto store;
+    // The plain tree below takes two bits a turn, so it needs an even count of bits left:
+    // after an odd count decoded (the leading 1 of offset at an odd place from the top),
+    // one more first.
+    if ((__builtin_clz(offset) & 1) == 0) {
+      if (!decode_bit_into(rd, tree_cell(cells, offset), offset, 4)) return false;
+      if (offset >= kEnd) goto store;
+    }
   }
+  // Two bits a turn: one loop test for each pair.
   do {
+    if (!decode_bit_into(rd, tree_cell(cells, offset), offset, 4)) return false;
     if (!decode_bit_into(rd, tree_cell(cells, offset), offset, 4)) return false;
   } while (offset < kEnd);
 store:
