@@ -42,6 +42,20 @@ auto literals(Bytes bytes) {
   };
 }
 
+// 0x5A, then each byte the one before with one more bit flipped, from the top bit down.
+Bytes one_bit_mismatches() {
+  Bytes bytes = {0x5A};
+  for (int bit = 7; bit >= 0; --bit) bytes.push_back(static_cast<uint8_t>(bytes.back() ^ (1u << bit)));
+  return bytes;
+}
+
+// Each of those bytes twice: the literal, then its short repeat.
+Bytes one_bit_mismatches_output() {
+  Bytes out;
+  for (uint8_t b : one_bit_mismatches()) out.insert(out.end(), {b, b});
+  return out;
+}
+
 std::vector<ScriptCase> script_cases() {
   const Bytes ab = {0x41, 0x42};
   return {
@@ -68,8 +82,8 @@ std::vector<ScriptCase> script_cases() {
        DECODE_DATA_ERROR, {}},
       {"MatchCutAtTheDeclaredSize", 3, 0, 2, [](SymbolEncoder& e) { e.literal(0x41); e.match(0, 10); }, 6,
        DECODE_OK, repeat_byte(0x41, 6)},
-      // The copy moves two bytes a turn after an odd one: an even count cut by the size, and an
-      // even match whose last byte (0x42, with lc 8 the whole context) the next literal reads.
+      // The copy moves one byte, then two, then four a turn: an even count cut by the size, and
+      // an even match whose last byte (0x42, with lc 8 the whole context) the next literal reads.
       {"EvenCountCutAtTheDeclaredSize", 3, 0, 2,
        [ab](SymbolEncoder& e) { literals(ab)(e); e.match(1, 10); }, 6, DECODE_OK,
        {0x41, 0x42, 0x41, 0x42, 0x41, 0x42}},
@@ -95,6 +109,16 @@ std::vector<ScriptCase> script_cases() {
       {"MatchedLiteralMismatchAtTheTopBit", 0, 0, 0,
        [](SymbolEncoder& e) { literals({0x00, 0x00})(e); e.match(0, 2); e.literal(0x80); e.literal(0x00); },
        6, DECODE_OK, {0, 0, 0, 0, 0x80, 0}},
+      // Each literal after a short repeat differs from its match byte in one bit, the top one
+      // first: the plain tree takes over after every count of matched bits, odd and even.
+      {"MatchedLiteralMismatchAtEveryBit", 0, 0, 0,
+       [](SymbolEncoder& e) {
+         for (uint8_t b : one_bit_mismatches()) {
+           e.literal(b);
+           e.short_repeat();
+         }
+       },
+       18, DECODE_OK, one_bit_mismatches_output()},
       {"WholeMatchedLiteralEqualToTheMatchByte", 0, 0, 0,
        [](SymbolEncoder& e) { literals({0x6C, 0x01})(e); e.match(1, 2); e.literal(0x6C); }, 5, DECODE_OK,
        {0x6C, 0x01, 0x6C, 0x01, 0x6C}},
@@ -139,7 +163,7 @@ TEST(BackOffsets, ReorderedByEveryRepeat) {
 // Every length boundary (low, mid and high trees) and every distance slot class, under
 // every position-state width.
 TEST(LengthsAndDistances, EveryBoundaryRoundTrips) {
-  const uint32_t lengths[] = {2, 3, 4, 5, 9, 10, 17, 18, 100, 273};
+  const uint32_t lengths[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 18, 100, 273};
   const uint32_t distances[] = {0, 1, 2, 3, 4, 5, 6, 7, 95, 96, 127, 128, 191, 192, 255, 256, 383, 5000, 70000};
   for (uint32_t pb = 0; pb <= 4; ++pb) {
     SymbolEncoder e(0, 2, pb);
