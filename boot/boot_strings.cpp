@@ -1,6 +1,6 @@
 #include "boot/boot_strings.h"
 
-#include "boot/string_pool.h"
+#include "board/string_pool.h"
 
 STRING_POOL_ENTRY(02) const char boot_banner_line[] = "\n\nTavrune kernel loader for AR7XXX/AR9XXX\n";
 STRING_POOL_ENTRY(03) const char boot_notice_line[] =

@@ -1,5 +1,5 @@
 #pragma once
-// The boot sequence's messages in the image's string pool (boot/string_pool.h). Arrays of
+// The boot sequence's messages in the image's string pool (board/string_pool.h). Arrays of
 // their own, so each is stored once, NUL-terminated, on a 4-byte boundary, and none is
 // folded into the tail of another by the compiler.
 

@@ -1,6 +1,6 @@
 #include "boot/cache_sync_range.h"
 
-#include "boot/memory_map.h"
+#include "board/memory_map.h"
 #include "hal/hal.h"
 
 void cache_sync_range(uint32_t start, uint32_t size) {

@@ -1,8 +1,8 @@
 #include "boot/kernel_hand_off.h"
 
+#include "board/zeroed_area.h"
 #include "boot/boot_strings.h"
 #include "boot/cache_sync_range.h"
-#include "boot/zeroed_area.h"
 #include "console/console_printf.h"
 #include "hal/hal.h"
 

@@ -5,7 +5,7 @@
  * stream (binary input named kernel_stream.lzma) on the next 4-byte boundary up to the
  * image's end. Behind the image, fixed by this link: the zeroed area on the next 32-byte
  * boundary, the boot stack, and the probability workspace from the top of the stack.
- * boot/memory_map.h holds the same numbers; tavrune-mkimage checks the symbols below
+ * board/memory_map.h holds the same numbers; tavrune-mkimage checks the symbols below
  * against it after every link.
  */
 OUTPUT_FORMAT("elf32-tradbigmips")

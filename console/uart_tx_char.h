@@ -3,7 +3,7 @@
 // at the bottom of the boot's deepest call chain.
 #include <stdint.h>
 
-#include "boot/memory_map.h"
+#include "board/memory_map.h"
 #include "hal/hal.h"
 
 // Every test of the status bit is a fresh read of the register.

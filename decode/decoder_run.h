@@ -3,7 +3,7 @@
 // as every step is expanded in place, mostly in registers); none of it outlives the decode.
 #include <stdint.h>
 
-#include "boot/memory_map.h"
+#include "board/memory_map.h"
 #include "decode/range_decoder.h"
 
 struct DecoderRun {

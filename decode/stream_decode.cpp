@@ -1,6 +1,6 @@
 #include "decode/stream_decode.h"
 
-#include "boot/memory_map.h"
+#include "board/memory_map.h"
 #include "decode/decoder_run.h"
 #include "decode/literal_decode.h"
 #include "decode/match_kind.h"

@@ -5,6 +5,7 @@
 // declared size beyond it fails once the load area is full.
 #include <stdint.h>
 
-#include "decode/stream_types.h"
+#include "board/stream_records.h"
+#include "decode/decode_result.h"
 
 DecodeResult stream_decode(DecoderSetup& setup, const StreamCursor& cursor, uint32_t out_size);

@@ -1,6 +1,6 @@
 #include "decode/stream_header.h"
 
-#include "boot/zeroed_area.h"
+#include "board/zeroed_area.h"
 
 namespace {
 constexpr uint32_t kHeaderBytes = 13;

@@ -3,7 +3,7 @@
 // (zeroed_area.cursor), and the split of its properties byte.
 #include <stdint.h>
 
-#include "decode/stream_types.h"
+#include "board/stream_records.h"
 
 // The next stream byte, zero-extended. Does not test bytes_left: the caller reads no
 // more bytes than the cursor holds.

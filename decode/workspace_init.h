@@ -2,8 +2,8 @@
 // Fixes the run's masks and workspace from the properties and sets every cell to one half.
 #include <stdint.h>
 
+#include "board/stream_records.h"
 #include "decode/decoder_run.h"
-#include "decode/stream_types.h"
 #include "decode/workspace_layout.h"
 #include "hal/hal.h"
 

@@ -5,7 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "boot/memory_map.h"
+#include "board/memory_map.h"
 
 namespace workspace_layout {
 

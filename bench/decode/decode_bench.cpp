@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "boot/memory_map.h"
-#include "boot/zeroed_area.h"
+#include "board/memory_map.h"
+#include "board/zeroed_area.h"
 #include "decode/stream_decode.h"
 #include "decode/stream_header.h"
 #include "hal/hal.h"

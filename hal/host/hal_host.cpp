@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "boot/memory_map.h"
-#include "boot/zeroed_area.h"
+#include "board/memory_map.h"
+#include "board/zeroed_area.h"
 
 ZeroedArea zeroed_area;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/boot_args.h"
+#include "board/boot_args.h"
 
 struct UartAccess {
   enum Kind { READ_LINE_STATUS, WRITE_TRANSMIT } kind;

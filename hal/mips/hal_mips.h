@@ -3,8 +3,8 @@
 // no call is left where one instruction does.
 #include <stdint.h>
 
-#include "boot/boot_args.h"
-#include "boot/memory_map.h"
+#include "board/boot_args.h"
+#include "board/memory_map.h"
 
 // Placed by the linker script: the workspace base (the top of the boot stack) and the
 // embedded stream's first byte and end.

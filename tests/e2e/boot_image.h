@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/sim/demo_console.h"
-#include "tests/sim/sim_runner.h"
+#include "tests/support/demo_console.h"
+#include "tests/support/sim_runner.h"
 
 // The loader's own lines, as the wire carries them (a carriage return after each line feed).
 extern const char kLoaderHead[];     // banner and notice

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/sim/demo_console.h"
-#include "tests/sim/sim_runner.h"
+#include "tests/support/demo_console.h"
+#include "tests/support/sim_runner.h"
 
 namespace {
 

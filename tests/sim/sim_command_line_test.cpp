@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/sim/sim_runner.h"
+#include "tests/support/sim_runner.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/sim/sim_runner.h"
+#include "tests/support/sim_runner.h"
 
 namespace {
 

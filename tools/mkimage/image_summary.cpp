@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "boot/elf_file.h"
-#include "boot/memory_map.h"
+#include "board/memory_map.h"
+#include "tools/mkimage/elf_file.h"
 
 namespace {
 

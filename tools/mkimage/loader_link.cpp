@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "boot/memory_map.h"
+#include "board/memory_map.h"
 #include "tools/mkimage/linked_elf.h"
 
 namespace fs = std::filesystem;

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <optional>
 
-#include "boot/elf_file.h"
-#include "boot/memory_map.h"
+#include "board/memory_map.h"
 #include "tools/mkimage/command_line.h"
+#include "tools/mkimage/elf_file.h"
 #include "tools/mkimage/image_summary.h"
 #include "tools/mkimage/kernel_compress.h"
 #include "tools/mkimage/loader_link.h"

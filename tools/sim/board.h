@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "boot/memory_map.h"
+#include "board/memory_map.h"
 #include "tools/sim/sim_options.h"
 
 constexpr uint32_t kKseg0 = 0x80000000u;

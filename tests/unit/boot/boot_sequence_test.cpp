@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "boot/memory_map.h"
-#include "boot/zeroed_area.h"
+#include "board/memory_map.h"
+#include "board/zeroed_area.h"
 #include "hal/hal.h"
 #include "tests/support/lzma_streams.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/memory_map.h"
+#include "board/memory_map.h"
 #include "decode/workspace_layout.h"
 #include "tests/unit/decode/decode_harness.h"
 #include "tests/unit/decode/symbol_encoder.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "boot/memory_map.h"
-#include "boot/zeroed_area.h"
+#include "board/memory_map.h"
+#include "board/zeroed_area.h"
 #include "decode/stream_decode.h"
 #include "decode/stream_header.h"
 #include "hal/hal.h"

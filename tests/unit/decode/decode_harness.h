@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "decode/stream_types.h"
+#include "decode/decode_result.h"
 
 class GuardedRegion {
  public:

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "boot/zeroed_area.h"
+#include "board/zeroed_area.h"
 #include "decode/stream_header.h"
 #include "hal/hal.h"
 

@@ -1,8 +1,8 @@
-#include "boot/elf_file.h"
+#include "tools/mkimage/elf_file.h"
 
 #include <string_view>
 
-#include "boot/memory_map.h"
+#include "board/memory_map.h"
 
 namespace elf_file {
 namespace {

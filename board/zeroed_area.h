@@ -5,7 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "decode/stream_types.h"
+#include "board/stream_records.h"
 
 struct ZeroedArea {
   StreamCursor cursor;         // words 1-2

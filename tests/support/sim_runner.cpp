@@ -1,4 +1,4 @@
-#include "tests/sim/sim_runner.h"
+#include "tests/support/sim_runner.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "boot/memory_map.h"
+#include "board/memory_map.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,3 @@ struct DecoderSetup {
   StreamProps props;
   uint32_t* workspace;  // written with the workspace base when decoding starts
 };
-
-enum DecodeResult : uint32_t {
-  DECODE_OK = 0,
-  DECODE_DATA_ERROR = 1,
-};

@@ -1,4 +1,4 @@
-#include "boot/elf_file.h"
+#include "tools/mkimage/elf_file.h"
 
 #include <gtest/gtest.h>
 
