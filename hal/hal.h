@@ -5,9 +5,10 @@
 //   hal_sync, hal_halt, hal_enter_kernel
 //   hal_load_area, hal_workspace_base, hal_stream_start, hal_stream_end
 // On the target they are the real accesses and link-time addresses; on the host,
-// recording fakes and buffers that the tests control.
+// buffers that the caller points (memory_seams) and recording fakes (recording_fakes).
 #if defined(__mips__)
 #include "hal/mips/hal_mips.h"
 #else
-#include "hal/host/hal_host.h"
+#include "hal/host/memory_seams.h"
+#include "hal/host/recording_fakes.h"
 #endif

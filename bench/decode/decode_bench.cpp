@@ -17,7 +17,7 @@
 #include "board/zeroed_area.h"
 #include "decode/stream_decode.h"
 #include "decode/stream_header.h"
-#include "hal/hal.h"
+#include "hal/host/memory_seams.h"
 #include "tests/support/lzma_streams.h"
 
 namespace {
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < memory_map::kLoadAreaSize; i += 4096) ours[i] = 0;
   std::vector<uint8_t> reference(payload.size());
 
-  host_hal::reset();
+  host_hal::reset_memory();
   host_hal::load_area = ours.get();
   zeroed_area.cursor.next_ptr = stream.data();
   zeroed_area.cursor.bytes_left = static_cast<uint32_t>(stream.size());

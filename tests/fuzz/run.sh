@@ -11,7 +11,7 @@ mkdir -p "$out/corpus"
 
 clang++ -std=c++20 -g -O1 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   tests/fuzz/stream_decode_fuzz.cpp decode/stream_decode.cpp decode/stream_header.cpp \
-  hal/host/hal_host.cpp -o "$out/stream_decode_fuzz"
+  hal/host/memory_seams.cpp hal/host/recording_fakes.cpp -o "$out/stream_decode_fuzz"
 
 "$build/bin/tavrune_fuzz_seeds" "$out/seeds"
 

@@ -4,7 +4,7 @@
 #include "board/zeroed_area.h"
 #include "decode/stream_decode.h"
 #include "decode/stream_header.h"
-#include "hal/hal.h"
+#include "hal/host/memory_seams.h"
 
 namespace {
 constexpr size_t kHeaderBytes = 13;
@@ -44,7 +44,7 @@ std::vector<std::string> stream_limit_breaks(const StreamFacts& facts, size_t st
 }
 
 bool stream_decodes(const std::vector<uint8_t>& stream) {
-  host_hal::reset();
+  host_hal::reset_memory();
   zeroed_area.cursor.next_ptr = stream.data();
   zeroed_area.cursor.bytes_left = static_cast<uint32_t>(stream.size());
   const uint32_t props_byte = stream_read_header();

@@ -1,44 +1,20 @@
-#include "hal/host/hal_host.h"
-
-#include <memory>
+#include "hal/host/recording_fakes.h"
 
 #include "board/memory_map.h"
-#include "board/zeroed_area.h"
-
-ZeroedArea zeroed_area;
+#include "hal/host/memory_seams.h"
 
 namespace host_hal {
 std::vector<UartAccess> uart_log;
 std::deque<uint32_t> line_status_script;
 std::vector<CacheAccess> cache_log;
 int halt_count = 0;
-uint8_t* load_area = nullptr;
-uint32_t* workspace = nullptr;
-const uint8_t* stream_start = nullptr;
-const uint8_t* stream_end = nullptr;
-
-namespace {
-// Allocated on first use and kept: untouched pages cost nothing.
-uint8_t* default_load_area() {
-  static std::unique_ptr<uint8_t[]> area(new uint8_t[memory_map::kLoadAreaSize]);
-  return area.get();
-}
-uint32_t* default_workspace() {
-  static std::unique_ptr<uint32_t[]> cells(new uint32_t[memory_map::workspace_cells(8, 4)]);
-  return cells.get();
-}
-}  // namespace
 
 void reset() {
   uart_log.clear();
   line_status_script.clear();
   cache_log.clear();
   halt_count = 0;
-  load_area = default_load_area();
-  workspace = default_workspace();
-  stream_start = nullptr;
-  stream_end = nullptr;
-  zeroed_area = ZeroedArea{};
+  reset_memory();
 }
 
 std::string uart_bytes() {

@@ -1,8 +1,9 @@
 #pragma once
-// Recording fakes of the hardware seam, so decode/, console/ and boot/ logic runs in
-// host tests. Every UART access is logged in order; line-status reads take their answers
-// from a script (0x20, "empty", once it runs out); cache operations and syncs are logged;
-// the halt and the kernel entry throw, so a test observes them and the call never returns.
+// Recording fakes of the hardware seam, so console/ and boot/ logic runs in host tests.
+// Test doubles: no shipped tool links them. Every UART access is logged in order;
+// line-status reads take their answers from a script (0x20, "empty", once it runs out);
+// cache operations and syncs are logged; the halt and the kernel entry throw, so a test
+// observes them and the call never returns.
 #include <stdint.h>
 
 #include <deque>
@@ -35,15 +36,7 @@ extern std::deque<uint32_t> line_status_script;
 extern std::vector<CacheAccess> cache_log;
 extern int halt_count;
 
-// Memory the loader code sees in place of the load area, the workspace and the stream.
-extern uint8_t* load_area;
-extern uint32_t* workspace;
-extern const uint8_t* stream_start;
-extern const uint8_t* stream_end;
-
-// Clears the logs and the script, points load_area and workspace at default buffers large
-// enough for any stream (the load area's 24,772,608 bytes; the workspace for lc + lp = 12)
-// and clears the zeroed area.
+// Clears the logs and the script, and resets the memory seams (reset_memory()).
 void reset();
 // The low 8 bits of every transmit write, in order: what the wire carried.
 std::string uart_bytes();
@@ -56,8 +49,3 @@ void hal_cache_invalidate_i(uint32_t line);
 void hal_sync();
 [[noreturn]] void hal_halt();
 [[noreturn]] void hal_enter_kernel(uint32_t entry, const BootArgs& args);
-
-inline uint8_t* hal_load_area() { return host_hal::load_area; }
-inline uint32_t* hal_workspace_base() { return host_hal::workspace; }
-inline const uint8_t* hal_stream_start() { return host_hal::stream_start; }
-inline const uint8_t* hal_stream_end() { return host_hal::stream_end; }
