@@ -1,30 +1,37 @@
 #pragma once
 // The loader's memory map: every fixed address and size, and the regions that follow
-// from an image of S bytes. The linker script computes the same regions; the two are
-// kept in step by the checks in tools/mkimage and the host tests.
+// from an image of S bytes. The numbers themselves are in board/memory_map_values.h,
+// which the linker script and startup read too; the linker script places the same
+// regions, and tavrune-mkimage checks its symbols against these functions after every link.
 #include <stdint.h>
+
+#include "board/memory_map_values.h"
 
 namespace memory_map {
 
-constexpr uint32_t kLoadAddress = 0x80060000u;   // the firmware loads us here; the kernel goes here
-constexpr uint32_t kLinkBase = 0x81800000u;      // where the loader runs after relocation
+constexpr uint32_t kLoadAddress = MAP_LOAD_ADDRESS;  // the firmware loads us here; the kernel goes here
+constexpr uint32_t kLinkBase = MAP_LINK_BASE;        // where the loader runs after relocation
 constexpr uint32_t kLoadAreaSize = kLinkBase - kLoadAddress;
-constexpr uint32_t kCacheLine = 32;
-constexpr uint32_t kZeroedAreaSize = 32;
-constexpr uint32_t kBootStackSize = 8192;
-constexpr uint32_t kStackTopGap = 16;            // the first stack pointer sits this far below the top
-constexpr uint32_t kKseg0Base = 0x80000000u;
+constexpr uint32_t kCacheLine = MAP_CACHE_LINE;
+constexpr uint32_t kZeroedAreaSize = MAP_ZEROED_AREA_SIZE;
+constexpr uint32_t kBootStackSize = MAP_BOOT_STACK_SIZE;
+constexpr uint32_t kStackTopGap = MAP_STACK_TOP_GAP;  // the first stack pointer sits this far below the top
+constexpr uint32_t kKseg0Base = MAP_KSEG0_BASE;
 
-constexpr uint32_t kUartBase = 0xB8020000u;              // physical 0x18020000 through kseg1
-constexpr uint32_t kUartTransmitHolding = kUartBase + 0x00;
-constexpr uint32_t kUartLineStatus = kUartBase + 0x14;
-constexpr uint32_t kUartTransmitEmpty = 0x20;
+constexpr uint32_t kUartBase = MAP_UART_BASE;  // physical 0x18020000 through kseg1
+constexpr uint32_t kUartTransmitHolding = kUartBase + MAP_UART_TRANSMIT_HOLDING;
+constexpr uint32_t kUartLineStatus = kUartBase + MAP_UART_LINE_STATUS;
+constexpr uint32_t kUartTransmitEmpty = MAP_UART_TRANSMIT_EMPTY;
 
 constexpr uint32_t kWorkspaceFixedCells = 1846;
 constexpr uint32_t kLiteralCoderCells = 0x300;
 
 static_assert(kLoadAreaSize == 24772608u);
+static_assert((kCacheLine & (kCacheLine - 1)) == 0, "the cache passes clear a line address's low bits");
 static_assert(kLinkBase % kCacheLine == 0 && kLoadAddress % kCacheLine == 0);
+static_assert(kZeroedAreaSize == 8 * 4, "startup clears eight words and stops at the area's end");
+// The o32 ABI keeps the stack pointer on an 8-byte boundary; the top is on a line boundary.
+static_assert((kZeroedAreaSize + kBootStackSize) % kCacheLine == 0 && kStackTopGap % 8 == 0);
 
 constexpr uint32_t align_up(uint32_t value, uint32_t alignment) {
   return (value + alignment - 1) & ~(alignment - 1);

@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "board/memory_map.h"
 #include "board/stream_records.h"
 
 struct ZeroedArea {
@@ -18,7 +19,7 @@ struct ZeroedArea {
 static_assert(sizeof(StreamCursor) == 8);
 static_assert(sizeof(StreamProps) == 12);
 static_assert(sizeof(DecoderSetup) == 16);
-static_assert(sizeof(ZeroedArea) == 32);
+static_assert(sizeof(ZeroedArea) == memory_map::kZeroedAreaSize);
 static_assert(offsetof(ZeroedArea, cursor) == 0);
 static_assert(offsetof(StreamCursor, next_ptr) == 4);
 static_assert(offsetof(ZeroedArea, setup) == 8);

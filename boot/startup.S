@@ -2,8 +2,10 @@
 // loaded us, with the boot arguments in a0..a3. No stack exists yet and nothing may touch
 // a0..a3: only t-registers are used, and ra by the branch-and-link that finds our address.
 //
-// The symbols come from boot/loader.ld: zeroed_area is the end of the image area,
-// zeroed_area_end its own end, boot_stack_top the top of the boot stack.
+// The symbols come from the linker script (boot/loader.lds.S): zeroed_area is the end of
+// the image area, zeroed_area_end its own end, boot_stack_top the top of the boot stack.
+// The line size and the stack's top gap come from the memory map.
+#include "board/memory_map_values.h"
 
 #define CP0_COUNT    $9
 #define CP0_COMPARE  $11
@@ -20,8 +22,6 @@
 
 #define HIT_WRITEBACK_INV_D 0x15
 #define HIT_INVALIDATE_I    0x10
-#define CACHE_LINE          32
-#define STACK_TOP_GAP       16
 
 	.section .entry, "ax", @progbits
 	.set	noreorder
@@ -79,7 +79,7 @@ copy_word:
 sync_line:
 	cache	HIT_WRITEBACK_INV_D, 0($t2)
 	cache	HIT_INVALIDATE_I, 0($t2)
-	addiu	$t2, $t2, CACHE_LINE
+	addiu	$t2, $t2, MAP_CACHE_LINE
 next_line:
 	bne	$t2, $t4, sync_line
 	nop
@@ -99,9 +99,9 @@ next_word:
 
 	// The stack pointer's lower half is set in the jump's delay slot, before the first
 	// instruction of boot_sequence.
-	lui	$sp, %hi(boot_stack_top - STACK_TOP_GAP)
+	lui	$sp, %hi(boot_stack_top - MAP_STACK_TOP_GAP)
 	la	$t0, boot_sequence
 	jr	$t0
-	addiu	$sp, $sp, %lo(boot_stack_top - STACK_TOP_GAP)
+	addiu	$sp, $sp, %lo(boot_stack_top - MAP_STACK_TOP_GAP)
 	.end	startup
 	.size	startup, . - startup

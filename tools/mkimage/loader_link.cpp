@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Fixed when tavrune-mkimage was built: the MIPS build's joined loader objects, the
-// linker script in the source tree, and the cross linker.
+// Fixed when tavrune-mkimage was built: the MIPS build's joined loader objects and its
+// preprocessed linker script, and the cross linker.
 constexpr const char* kLoaderObject = TAVRUNE_LOADER_OBJECT;
 constexpr const char* kLinkerScript = TAVRUNE_LINKER_SCRIPT;
 constexpr const char* kTargetLinker = TAVRUNE_TARGET_LINKER;

@@ -5,19 +5,22 @@
  * stream (binary input named kernel_stream.lzma) on the next 4-byte boundary up to the
  * image's end. Behind the image, fixed by this link: the zeroed area on the next 32-byte
  * boundary, the boot stack, and the probability workspace from the top of the stack.
- * board/memory_map.h holds the same numbers; tavrune-mkimage checks the symbols below
- * against it after every link.
+ * The numbers come from board/memory_map_values.h: the MIPS build runs this file through
+ * the C preprocessor into loader.ld, and tavrune-mkimage checks the symbols below against
+ * board/memory_map.h after every link.
  */
+#include "board/memory_map_values.h"
+
 OUTPUT_FORMAT("elf32-tradbigmips")
 OUTPUT_ARCH(mips)
 ENTRY(startup)
 
-LOAD_ADDRESS = 0x80060000;
-LINK_BASE = 0x81800000;
+LOAD_ADDRESS = MAP_LOAD_ADDRESS;
+LINK_BASE = MAP_LINK_BASE;
 LOAD_AREA_SIZE = LINK_BASE - LOAD_ADDRESS;
-CACHE_LINE = 32;
-ZEROED_AREA_SIZE = 32;
-BOOT_STACK_SIZE = 8192;
+CACHE_LINE = MAP_CACHE_LINE;
+ZEROED_AREA_SIZE = MAP_ZEROED_AREA_SIZE;
+BOOT_STACK_SIZE = MAP_BOOT_STACK_SIZE;
 
 PHDRS
 {
