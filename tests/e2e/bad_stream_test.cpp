@@ -12,7 +12,7 @@
 namespace {
 
 std::vector<uint8_t> demo_stream(lzma_streams::HeaderForm form = lzma_streams::HeaderForm::KNOWN_SIZE) {
-  return lzma_streams::encode(read_bytes(sim_image("demo-kernel.bin")), {}, form);
+  return lzma_streams::encode(read_bytes(sim_image("demo-kernel.bin")), lzma_streams::kImageProps, form);
 }
 
 void declare(std::vector<uint8_t>& stream, uint64_t size) {

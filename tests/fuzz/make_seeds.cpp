@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
       std::vector<uint8_t>(libs.begin() + 4096, libs.begin() + 4096 + 1500),
       std::vector<uint8_t>(libs.begin() + 200000, libs.begin() + 200000 + 6000),
   };
-  const lzma_streams::Properties props[] = {{1, 2, 2}, {3, 0, 2}, {0, 4, 4}, {4, 0, 0}};
+  const StreamProps props[] = {{1, 2, 2}, {3, 0, 2}, {0, 4, 4}, {4, 0, 0}};
   const HeaderForm forms[] = {HeaderForm::KNOWN_SIZE, HeaderForm::KNOWN_SIZE_WITH_END_MARKER,
                               HeaderForm::UNKNOWN_SIZE_WITH_END_MARKER};
   int count = 0;

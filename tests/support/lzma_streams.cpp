@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t kHeaderBytes = 13;
 
-lzma_options_lzma options(Properties props, uint32_t preset, uint32_t dict_size) {
+lzma_options_lzma options(StreamProps props, uint32_t preset, uint32_t dict_size) {
   lzma_options_lzma opt{};
   if (lzma_lzma_preset(&opt, preset)) throw std::runtime_error("liblzma: unsupported preset");
   opt.lc = props.lc;
@@ -44,7 +44,7 @@ void run_coder(lzma_stream& strm, const uint8_t* in, size_t in_size, std::vector
 
 }  // namespace
 
-std::vector<uint8_t> header(Properties props, uint32_t dict_size, uint64_t size) {
+std::vector<uint8_t> header(StreamProps props, uint32_t dict_size, uint64_t size) {
   std::vector<uint8_t> h;
   h.push_back(static_cast<uint8_t>((props.pb * 5 + props.lp) * 9 + props.lc));
   for (int i = 0; i < 4; ++i) h.push_back(static_cast<uint8_t>(dict_size >> (8 * i)));
@@ -52,7 +52,7 @@ std::vector<uint8_t> header(Properties props, uint32_t dict_size, uint64_t size)
   return h;
 }
 
-std::vector<uint8_t> encode(const std::vector<uint8_t>& data, Properties props, HeaderForm form,
+std::vector<uint8_t> encode(const std::vector<uint8_t>& data, StreamProps props, HeaderForm form,
                             uint32_t preset, uint32_t dict_size) {
   lzma_options_lzma opt = options(props, preset, dict_size);
   // LZMA1EXT without ALLOW_EOPM writes no end marker; LZMA1 always writes one.
@@ -71,7 +71,7 @@ std::vector<uint8_t> encode(const std::vector<uint8_t>& data, Properties props, 
 bool reference_decode(const std::vector<uint8_t>& stream, std::vector<uint8_t>& out) {
   if (stream.size() < kHeaderBytes) return false;
   uint8_t p = stream[0];
-  Properties props{p % 9u, p / 9u % 5u, p / 45u};
+  StreamProps props{p % 9u, p / 9u % 5u, p / 45u};
   uint64_t size = 0;
   for (int i = 7; i >= 0; --i) size = (size << 8) | stream[5 + i];
   uint32_t dict_size = 0;

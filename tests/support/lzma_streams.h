@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "board/stream_records.h"
+
 namespace lzma_streams {
 
 enum class HeaderForm {
@@ -13,19 +15,16 @@ enum class HeaderForm {
   UNKNOWN_SIZE_WITH_END_MARKER, // size all ones, end marker
 };
 
-struct Properties {
-  uint32_t lc = 1;
-  uint32_t lp = 2;
-  uint32_t pb = 2;
-};
+// The properties tavrune-mkimage compresses a kernel with unless told otherwise.
+constexpr StreamProps kImageProps{1, 2, 2};
 
 // The 13-byte header: properties byte, dictionary size, 64-bit uncompressed size.
-std::vector<uint8_t> header(Properties props, uint32_t dict_size, uint64_t size);
+std::vector<uint8_t> header(StreamProps props, uint32_t dict_size, uint64_t size);
 
 // Compresses `data` into a whole LZMA-alone stream. Throws std::runtime_error when liblzma
 // refuses (it accepts lc + lp <= 4 only). A preset below 6 and a small dictionary keep
 // encoder start-up cheap for the many small streams of the tests.
-std::vector<uint8_t> encode(const std::vector<uint8_t>& data, Properties props, HeaderForm form,
+std::vector<uint8_t> encode(const std::vector<uint8_t>& data, StreamProps props, HeaderForm form,
                             uint32_t preset = 6, uint32_t dict_size = 8u << 20);
 
 // liblzma's own decoding of the body of a stream of known size without end marker, for the

@@ -96,11 +96,11 @@ std::optional<MkimageOptions> parse_command_line(int argc, char** argv, int& wan
     } else if (arg == "--raw") {
       options.raw_path = value;
     } else if (arg == "--lc") {
-      ok = parse_small(arg, value, 8, options.lc, want_exit);
+      ok = parse_small(arg, value, 8, options.props.lc, want_exit);
     } else if (arg == "--lp") {
-      ok = parse_small(arg, value, 4, options.lp, want_exit);
+      ok = parse_small(arg, value, 4, options.props.lp, want_exit);
     } else if (arg == "--pb") {
-      ok = parse_small(arg, value, 4, options.pb, want_exit);
+      ok = parse_small(arg, value, 4, options.props.pb, want_exit);
     } else {
       std::optional<uint64_t> size = parse_number(value);
       if (!size || *size == 0) {

@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "board/stream_records.h"
+
 struct MkimageOptions {
   std::string kernel_path;  // --kernel: a raw kernel, compressed here
   std::string stream_path;  // --stream: a ready LZMA-alone stream, embedded as it is
   std::string elf_path;     // -o
   std::string raw_path;     // --raw, optional
-  uint32_t lc = 1, lp = 2, pb = 2;
+  StreamProps props{1, 2, 2};  // --lc, --lp, --pb
   uint64_t ram_size = 32u << 20;
   bool force = false;
 };

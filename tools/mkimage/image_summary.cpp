@@ -26,7 +26,8 @@ void print_image_summary(std::ostream& out, const ImageSummary& s) {
     std::snprintf(ratio, sizeof ratio, "%.1f%%", 100.0 * static_cast<double>(s.stream_bytes) / declared);
     out << ", " << ratio << " of the kernel";
   }
-  if (s.stream.props_valid) out << ", lc " << s.stream.lc << " lp " << s.stream.lp << " pb " << s.stream.pb;
+  const StreamProps& props = s.stream.props;
+  if (s.stream.props_valid) out << ", lc " << props.lc << " lp " << props.lp << " pb " << props.pb;
   out << "\n";
   out << "image:           " << s.image_bytes << " bytes (code and strings " << s.code_and_pool_bytes
       << ", stream " << s.stream_bytes << ")\n";
@@ -35,7 +36,7 @@ void print_image_summary(std::ostream& out, const ImageSummary& s) {
       << "\n";
   out << "boot stack:      " << range(mm::zeroed_area_end(s.image_bytes), mm::boot_stack_top(s.image_bytes)) << "\n";
   if (s.stream.props_valid) {
-    const uint64_t end = mm::workspace_end(s.image_bytes, s.stream.lc, s.stream.lp);
+    const uint64_t end = mm::workspace_end(s.image_bytes, props.lc, props.lp);
     out << "workspace:       " << range(mm::workspace_base(s.image_bytes), end) << "\n";
     out << "RAM needed:      " << end - mm::kKseg0Base << " bytes from physical 0\n";
   }

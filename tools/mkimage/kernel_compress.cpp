@@ -26,25 +26,25 @@ void append_le(std::vector<uint8_t>& out, uint64_t value, int bytes) {
 
 }  // namespace
 
-CompressResult compress_kernel(const std::vector<uint8_t>& kernel, uint32_t lc, uint32_t lp, uint32_t pb) {
+CompressResult compress_kernel(const std::vector<uint8_t>& kernel, StreamProps props) {
   CompressResult result;
   lzma_options_lzma opt{};
   lzma_lzma_preset(&opt, LZMA_PRESET_DEFAULT);
-  opt.lc = lc;
-  opt.lp = lp;
-  opt.pb = pb;
+  opt.lc = props.lc;
+  opt.lp = props.lp;
+  opt.pb = props.pb;
   opt.dict_size = dictionary_for(kernel.size());
   // LZMA1EXT without LZMA_LZMA1EXT_ALLOW_EOPM: the size goes in our header, no end marker.
   lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, &opt}, {LZMA_VLI_UNKNOWN, nullptr}};
   lzma_stream strm = LZMA_STREAM_INIT;
   if (lzma_raw_encoder(&strm, filters) != LZMA_OK) {
-    result.error = "liblzma refuses lc " + std::to_string(lc) + " lp " + std::to_string(lp) + " pb " +
-                   std::to_string(pb) + " (it accepts lc + lp <= 4 only)";
+    result.error = "liblzma refuses lc " + std::to_string(props.lc) + " lp " + std::to_string(props.lp) +
+                   " pb " + std::to_string(props.pb) + " (it accepts lc + lp <= 4 only)";
     return result;
   }
 
   std::vector<uint8_t>& out = result.stream;
-  out.push_back(static_cast<uint8_t>((pb * 5 + lp) * 9 + lc));
+  out.push_back(static_cast<uint8_t>((props.pb * 5 + props.lp) * 9 + props.lc));
   append_le(out, opt.dict_size, 4);
   append_le(out, kernel.size(), 8);
   const size_t header = out.size();

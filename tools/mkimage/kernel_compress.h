@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "board/stream_records.h"
+
 struct CompressResult {
   std::vector<uint8_t> stream;
   std::string error;  // empty on success
@@ -14,4 +16,4 @@ struct CompressResult {
 
 // Shows a percentage on stderr while it works when stderr is a terminal and the kernel is
 // large enough for the wait to be noticed.
-CompressResult compress_kernel(const std::vector<uint8_t>& kernel, uint32_t lc, uint32_t lp, uint32_t pb);
+CompressResult compress_kernel(const std::vector<uint8_t>& kernel, StreamProps props);

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     planned.has_header = true;
     planned.declared_size = kernel->size();
     if (refuse(stream_limit_breaks(planned, 0), options.kernel_path, options.force)) return 1;
-    CompressResult compressed = compress_kernel(*kernel, options.lc, options.lp, options.pb);
+    CompressResult compressed = compress_kernel(*kernel, options.props);
     if (!compressed.error.empty()) return fail(options.kernel_path + ": " + compressed.error);
     stream = std::move(compressed.stream);
     kernel_bytes = kernel->size();
@@ -90,11 +90,12 @@ int main(int argc, char** argv) {
 
   const uint32_t image_size = static_cast<uint32_t>(linked.image.size());
   if (facts.props_valid) {
-    const uint64_t ram_needed = memory_map::workspace_end(image_size, facts.lc, facts.lp) - memory_map::kKseg0Base;
+    const uint64_t ram_needed =
+        memory_map::workspace_end(image_size, facts.props.lc, facts.props.lp) - memory_map::kKseg0Base;
     if (ram_needed > options.ram_size &&
-        refuse({"the probability workspace (lc " + std::to_string(facts.lc) + ", lp " + std::to_string(facts.lp) +
-                ") ends " + std::to_string(ram_needed) + " bytes into RAM, beyond --ram-size " +
-                std::to_string(options.ram_size)},
+        refuse({"the probability workspace (lc " + std::to_string(facts.props.lc) + ", lp " +
+                std::to_string(facts.props.lp) + ") ends " + std::to_string(ram_needed) +
+                " bytes into RAM, beyond --ram-size " + std::to_string(options.ram_size)},
                options.elf_path, options.force)) {
       return 1;
     }

@@ -8,7 +8,6 @@
 
 namespace {
 constexpr size_t kHeaderBytes = 13;
-constexpr uint32_t kPropsLimit = 225;
 }  // namespace
 
 StreamFacts read_stream_facts(const std::vector<uint8_t>& stream) {
@@ -16,10 +15,7 @@ StreamFacts read_stream_facts(const std::vector<uint8_t>& stream) {
   if (stream.size() < kHeaderBytes) return facts;
   facts.has_header = true;
   facts.props_byte = stream[0];
-  facts.props_valid = facts.props_byte < kPropsLimit;
-  facts.lc = facts.props_byte % 9;
-  facts.lp = facts.props_byte / 9 % 5;
-  facts.pb = facts.props_byte / 45;
+  facts.props_valid = stream_split_props(facts.props_byte, facts.props);
   for (int i = 3; i >= 0; --i) facts.dict_size = (facts.dict_size << 8) | stream[1 + i];
   for (int i = 7; i >= 0; --i) facts.declared_size = (facts.declared_size << 8) | stream[5 + i];
   return facts;

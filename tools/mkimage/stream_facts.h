@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "board/stream_records.h"
+
 struct StreamFacts {
   bool has_header = false;     // at least the 13 header bytes
   uint32_t props_byte = 0;
   bool props_valid = false;    // below 225
-  uint32_t lc = 0, lp = 0, pb = 0;
+  StreamProps props{};         // split from props_byte when it is valid
   uint32_t dict_size = 0;
   uint64_t declared_size = 0;  // the header's 64-bit size; the loader keeps its low word
 };

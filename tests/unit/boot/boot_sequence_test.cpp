@@ -77,7 +77,7 @@ const std::vector<uint8_t>& kernel() {
 
 const std::vector<uint8_t>& good_stream() {
   static const std::vector<uint8_t> stream =
-      lzma_streams::encode(kernel(), {}, lzma_streams::HeaderForm::KNOWN_SIZE);
+      lzma_streams::encode(kernel(), lzma_streams::kImageProps, lzma_streams::HeaderForm::KNOWN_SIZE);
   return stream;
 }
 
@@ -165,7 +165,7 @@ TEST(BootSequence, DeclaredSizeOfExactlyTheLoadAreaIsDecoded) {
 
 TEST(BootSequence, EndMarkerBeforeTheDeclaredSizeStillSyncsTheDeclaredSize) {
   std::vector<uint8_t> stream =
-      lzma_streams::encode(kernel(), {}, lzma_streams::HeaderForm::KNOWN_SIZE_WITH_END_MARKER);
+      lzma_streams::encode(kernel(), lzma_streams::kImageProps, lzma_streams::HeaderForm::KNOWN_SIZE_WITH_END_MARKER);
   const uint32_t declared = static_cast<uint32_t>(kernel().size()) + 1000;
   set_declared_size(stream, declared);
   Boot b = boot(stream);
@@ -176,7 +176,7 @@ TEST(BootSequence, EndMarkerBeforeTheDeclaredSizeStillSyncsTheDeclaredSize) {
 }
 
 TEST(BootSequence, DeclaredSizeZeroTouchesNoLineAndStillStarts) {
-  std::vector<uint8_t> stream = lzma_streams::header({}, 1 << 16, 0);
+  std::vector<uint8_t> stream = lzma_streams::header(lzma_streams::kImageProps, 1 << 16, 0);
   stream.insert(stream.end(), {0, 0, 0, 0, 0});
   Boot b = boot(stream);
   ASSERT_TRUE(b.entered);

@@ -61,7 +61,7 @@ Bytes mips_slice(size_t offset, size_t n) {
   return Bytes(libs.begin() + offset, libs.begin() + offset + n);
 }
 
-void expect_round_trip(const Bytes& data, lzma_streams::Properties props, HeaderForm form,
+void expect_round_trip(const Bytes& data, StreamProps props, HeaderForm form,
                        uint32_t preset = 1) {
   Bytes stream = lzma_streams::encode(data, props, form, preset, 1u << 20);
   Decoded d = decode_stream(stream);
@@ -88,7 +88,7 @@ class EveryProperty : public ::testing::TestWithParam<std::tuple<uint32_t, uint3
 
 TEST_P(EveryProperty, AllDataShapesRoundTrip) {
   auto [lc, lp, pb, form] = GetParam();
-  lzma_streams::Properties props{lc, lp, pb};
+  StreamProps props{lc, lp, pb};
   uint32_t seed = lc * 25 + lp * 5 + pb;
   struct Shape {
     const char* name;

@@ -70,7 +70,7 @@ std::vector<uint8_t> kernel_of(size_t size) {
 }
 
 std::vector<uint8_t> stream_declaring(uint64_t size, size_t body_bytes = 64) {
-  std::vector<uint8_t> stream = lzma_streams::header({}, 1 << 16, size);
+  std::vector<uint8_t> stream = lzma_streams::header(lzma_streams::kImageProps, 1 << 16, size);
   stream.resize(stream.size() + body_bytes, 0);
   return stream;
 }
@@ -91,7 +91,7 @@ TEST_F(Mkimage, KernelBecomesAnImageWhoseStreamDecodesBackToIt) {
   EXPECT_TRUE(std::equal(raw.begin(), raw.end(), elf.begin() + 0x1000));
 
   // The stream is the image's tail: find its header (properties 0x6D, the kernel's size).
-  const std::vector<uint8_t> header = lzma_streams::header({}, 0, kernel.size());
+  const std::vector<uint8_t> header = lzma_streams::header(lzma_streams::kImageProps, 0, kernel.size());
   size_t at = 0;
   for (size_t i = 0; i + 13 <= raw.size(); i += 4) {
     if (raw[i] == header[0] && std::equal(header.begin() + 5, header.end(), raw.begin() + i + 5)) {
@@ -165,7 +165,7 @@ TEST_F(Mkimage, ImageAreaLongerThanTheLoadAreaIsRefusedEvenWhenForced) {
 }
 
 TEST_F(Mkimage, DefectiveStreamsAreEmbeddedWithAWarning) {
-  std::vector<uint8_t> bad_props = lzma_streams::encode(kernel_of(3000), {}, lzma_streams::HeaderForm::KNOWN_SIZE);
+  std::vector<uint8_t> bad_props = lzma_streams::encode(kernel_of(3000), lzma_streams::kImageProps, lzma_streams::HeaderForm::KNOWN_SIZE);
   std::vector<uint8_t> corrupt = bad_props;
   bad_props[0] = 225;
   std::fill(corrupt.begin() + 13, corrupt.begin() + 33, 0xFF);
