@@ -4,6 +4,7 @@
 // the cell is then one add from the tree.
 #include <stdint.h>
 
+#include "decode/always_inline.h"
 #include "decode/range_decoder.h"
 
 TAVRUNE_ALWAYS_INLINE uint32_t* tree_cell(uint32_t* tree, uint32_t offset) {

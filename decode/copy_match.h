@@ -4,6 +4,7 @@
 // A match that would pass out_size stops there.
 #include <stdint.h>
 
+#include "decode/always_inline.h"
 #include "decode/decoder_run.h"
 
 TAVRUNE_ALWAYS_INLINE void copy_match(DecoderRun& run, uint32_t length) {

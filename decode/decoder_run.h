@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "board/memory_map.h"
+#include "decode/always_inline.h"
 #include "decode/range_decoder.h"
 
 struct DecoderRun {

@@ -3,6 +3,7 @@
 // tree (slots 4..13) or direct bits and the align tree (slots 14..63).
 #include <stdint.h>
 
+#include "decode/always_inline.h"
 #include "decode/bit_trees.h"
 #include "decode/workspace_layout.h"
 

@@ -3,6 +3,7 @@
 // marker), the back-offset check against the bytes written, and the copy.
 #include <stdint.h>
 
+#include "decode/always_inline.h"
 #include "decode/copy_match.h"
 #include "decode/decoder_run.h"
 #include "decode/distance_decode.h"

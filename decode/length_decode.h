@@ -3,6 +3,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "decode/always_inline.h"
 #include "decode/bit_trees.h"
 #include "decode/workspace_layout.h"
 

@@ -3,6 +3,7 @@
 // byte at back offset 0 while the pass before was a match pass.
 #include <stdint.h>
 
+#include "decode/always_inline.h"
 #include "decode/bit_trees.h"
 #include "decode/decoder_run.h"
 #include "decode/workspace_layout.h"

@@ -4,6 +4,7 @@
 // (one byte from back offset 0) is finished here.
 #include <stdint.h>
 
+#include "decode/always_inline.h"
 #include "decode/decoder_run.h"
 #include "decode/finish_match.h"
 #include "decode/length_decode.h"

@@ -5,7 +5,7 @@
 // at every site: a call per bit would cost more than the bit itself.
 #include <stdint.h>
 
-#define TAVRUNE_ALWAYS_INLINE __attribute__((always_inline)) inline
+#include "decode/always_inline.h"
 
 struct RangeDecoder {
   uint32_t range;
