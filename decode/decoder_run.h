@@ -44,8 +44,3 @@ enum PassEnd : uint32_t {
   PASS_END_MARKER,
   PASS_DATA_ERROR,
 };
-
-namespace lzma_state {
-constexpr uint32_t kStates = 12;
-constexpr uint32_t kFirstMatchState = 7;  // states from here on follow a match pass
-}  // namespace lzma_state

@@ -6,6 +6,7 @@
 #include "decode/always_inline.h"
 #include "decode/bit_trees.h"
 #include "decode/decoder_run.h"
+#include "decode/lzma_state.h"
 #include "decode/workspace_layout.h"
 
 TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
@@ -20,13 +21,13 @@ TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
   // The tree index m as a byte offset, 4 m: the loops run while m < 0x100.
   constexpr uint32_t kEnd = 4 * 0x100;
   uint32_t offset = 4;
-  // The state after the literal is set on each side of the plain/matched choice, which has
-  // already split the states: no compare chain after the byte.
+  // The state after the literal is set on each side of the plain/matched choice: there the
+  // compiler knows which half of the rule applies, and no compare chain follows the byte.
   uint32_t state = run.state;
   if (state < lzma_state::kFirstMatchState) {
-    run.state = state < 4 ? 0 : state - 3;
+    run.state = lzma_state::state_after_literal(state);
   } else {
-    run.state = state < 10 ? state - 3 : state - 6;
+    run.state = lzma_state::state_after_literal(state);
     // Safe: every match pass leaves back offset 0 between 1 and written. Shifted up by 2 as
     // well, the match bit lands on the byte offset of cell 0x100 + match bit, 0x400.
     uint32_t match_byte = static_cast<uint32_t>(*(run.out - run.back_offsets[0])) << 2;

@@ -8,19 +8,21 @@
 #include "decode/decoder_run.h"
 #include "decode/finish_match.h"
 #include "decode/length_decode.h"
+#include "decode/lzma_state.h"
 #include "decode/workspace_layout.h"
 
 TAVRUNE_ALWAYS_INLINE PassEnd decode_match_kind(DecoderRun& run, uint32_t pos_state) {
   using namespace workspace_layout;
+  using namespace lzma_state;
   RangeDecoder& rd = run.range_decoder;
   uint32_t* ws = run.workspace;
   uint32_t* reps = run.back_offsets;
   uint32_t state = run.state;
-  bool after_literal = state < lzma_state::kFirstMatchState;
+  bool after_literal = state < kFirstMatchState;
   // The flags of repeat_flags, repeat0_flags, repeat1_flags and repeat2_flags, read in
   // turn up to the first 0: ones counts them. 0: a new match; 1: back offset 0 (a short
   // repeat or a long one, told by one more flag); 2 to 4: a long repeat of back offset 1 to 3.
-  // The four groups lie 12 cells apart, so one site serves all four flags.
+  // The four groups lie kStates cells apart, so one site serves all four flags.
   static_assert(kRepeat0Flags == kRepeatFlags + kStates && kRepeat1Flags == kRepeat0Flags + kStates &&
                 kRepeat2Flags == kRepeat1Flags + kStates);
   uint32_t ones = 0;
@@ -32,11 +34,12 @@ TAVRUNE_ALWAYS_INLINE PassEnd decode_match_kind(DecoderRun& run, uint32_t pos_st
     flag += kStates;
   } while (++ones < 4);
   if (ones == 1) {
-    if (!decode_bit(rd, ws + kShortRepeatFlags + (state << 4) + pos_state, bit)) return PASS_DATA_ERROR;
+    uint32_t* short_repeat_flag = ws + kShortRepeatFlags + (state << kPosStateBits) + pos_state;
+    if (!decode_bit(rd, short_repeat_flag, bit)) return PASS_DATA_ERROR;
     if (bit == 0) {
       // Back offset 0 is 1 or a checked one, so written > 0 keeps the read in the output.
       if (run.out == run.out_base) return PASS_DATA_ERROR;
-      run.state = after_literal ? 9 : 11;
+      run.state = after_literal ? kShortRepeatAfterLiteral : kShortRepeatAfterMatch;
       *run.out = *(run.out - reps[0]);
       run.out++;
       return PASS_DONE;
@@ -61,10 +64,10 @@ TAVRUNE_ALWAYS_INLINE PassEnd decode_match_kind(DecoderRun& run, uint32_t pos_st
   }
   LengthCoder* coder;
   if (ones == 0) {
-    run.state = after_literal ? 0 : 3;
+    run.state = after_literal ? kPendingMatchAfterLiteral : kPendingMatchAfterMatch;
     coder = reinterpret_cast<LengthCoder*>(ws + kMatchLengthCells);
   } else {
-    run.state = after_literal ? 8 : 11;
+    run.state = after_literal ? kLongRepeatAfterLiteral : kLongRepeatAfterMatch;
     coder = reinterpret_cast<LengthCoder*>(ws + kRepeatLengthCells);
   }
   uint32_t length_value;

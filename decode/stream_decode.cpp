@@ -27,11 +27,10 @@ DecodeResult stream_decode(DecoderSetup& setup, const StreamCursor& cursor, uint
 
   while (run.out < run.out_end) {
     uint32_t pos_state = run_written_low(run) & run.pb_mask;
+    uint32_t* match_flag = run.workspace + workspace_layout::kMatchFlags +
+                           (run.state << workspace_layout::kPosStateBits) + pos_state;
     uint32_t bit;
-    if (!decode_bit(run.range_decoder,
-                    run.workspace + workspace_layout::kMatchFlags + (run.state << 4) + pos_state, bit)) {
-      return DECODE_DATA_ERROR;
-    }
+    if (!decode_bit(run.range_decoder, match_flag, bit)) return DECODE_DATA_ERROR;
     if (bit == 0) {
       if (!decode_literal(run)) return DECODE_DATA_ERROR;
       continue;

@@ -6,19 +6,22 @@
 #include <stdint.h>
 
 #include "board/memory_map.h"
+#include "decode/lzma_state.h"
 
 namespace workspace_layout {
 
-constexpr uint32_t kStates = 12;
-constexpr uint32_t kPosStates = 16;  // cells per state in the position-state groups, whatever pb is
+// The position-state groups hold kPosStates cells for each state, whatever pb is: the cell of a
+// state and a position state is (state << kPosStateBits) + position state.
+constexpr uint32_t kPosStateBits = 4;  // pb is at most 4
+constexpr uint32_t kPosStates = 1u << kPosStateBits;
 
 constexpr uint32_t kMatchFlags = 0;
-constexpr uint32_t kRepeatFlags = kMatchFlags + kStates * kPosStates;
-constexpr uint32_t kRepeat0Flags = kRepeatFlags + kStates;
-constexpr uint32_t kRepeat1Flags = kRepeat0Flags + kStates;
-constexpr uint32_t kRepeat2Flags = kRepeat1Flags + kStates;
-constexpr uint32_t kShortRepeatFlags = kRepeat2Flags + kStates;
-constexpr uint32_t kSlotTrees = kShortRepeatFlags + kStates * kPosStates;
+constexpr uint32_t kRepeatFlags = kMatchFlags + lzma_state::kStates * kPosStates;
+constexpr uint32_t kRepeat0Flags = kRepeatFlags + lzma_state::kStates;
+constexpr uint32_t kRepeat1Flags = kRepeat0Flags + lzma_state::kStates;
+constexpr uint32_t kRepeat2Flags = kRepeat1Flags + lzma_state::kStates;
+constexpr uint32_t kShortRepeatFlags = kRepeat2Flags + lzma_state::kStates;
+constexpr uint32_t kSlotTrees = kShortRepeatFlags + lzma_state::kStates * kPosStates;
 constexpr uint32_t kSlotTreeCells = 64;  // one 6-bit tree per length class
 constexpr uint32_t kMidDistanceTrees = kSlotTrees + 4 * kSlotTreeCells;
 constexpr uint32_t kMidDistanceCells = 114;  // reverse trees of slots 4..13, packed
