@@ -1,3 +1,5 @@
+// The decoding loop and its final check. decode/README.md shows the symbols it reads, the
+// states a pass leaves and the cell layout on one page.
 #include "decode/stream_decode.h"
 
 #include "board/memory_map.h"
