@@ -41,8 +41,8 @@ void lp_Print(const char* format, va_list args) {
       return;
     }
 
-    // Each element of the conversion specification is optional, taken at most once and only in this
-    // order; one out of order becomes the conversion character.
+    // Each element of a conversion is optional, taken at most once and only in this order; one out
+    // of order becomes the conversion character.
     ++format;
     if (*format == 'l') ++format;
     bool ladjust = false;
@@ -64,7 +64,7 @@ void lp_Print(const char* format, va_list args) {
       while (is_digit(*format)) ++format;
     }
     const char conversion = *format;
-    // An unfinished conversion specification: the next pass sends the empty run at the NUL and ends.
+    // An unfinished conversion: the next pass sends the empty run at the NUL and ends.
     if (conversion == '\0') continue;
     ++format;
 

@@ -131,7 +131,7 @@ const std::vector<PrintCase> print_cases = {
     PRINTS(".4d|", "%.3.4d|"),
     PRINTS("1    |00002|l5d", "%l-5d|%l05d|%-l5d", 1, 2),
     PRINTS("0|7", "%00d|%d", 0, 7),
-    // Unfinished specifications end the format and take nothing.
+    // Unfinished conversions end the format and take nothing.
     PRINTS("abc", "abc%"),
     PRINTS("abc", "abc%-"),
     PRINTS("abc", "abc%05"),
@@ -204,7 +204,7 @@ TEST(LpPrintCalls, RunsAndUnlistedCharactersAreSentInPlace) {
   EXPECT_EQ(calls[5].chars, console_empty_string);
 }
 
-TEST(LpPrintCalls, UnfinishedSpecificationSendsTheEmptyRunAtItsNul) {
+TEST(LpPrintCalls, UnfinishedConversionSendsTheEmptyRunAtItsNul) {
   const char* format = "ab%-05";
   handed([format] { console_printf(format); });
   ASSERT_EQ(calls.size(), 3u);
@@ -231,7 +231,7 @@ TEST(LpPrintCalls, ArgumentsAreTakenInOrderOnlyByConversions) {
   EXPECT_EQ(handed([] { console_printf("%%%i%d%5%%c%s%.2%%u", 1, 'x', "yz", 4); }), "%i1%xyz%4");
 }
 
-// No state survives a call: a stop or a half-read conversion specification leaves nothing behind.
+// No state survives a call: a stop or a half-read conversion leaves nothing behind.
 TEST(LpPrintCalls, EachCallStartsAfresh) {
   bool stopped = false;
   handed([] { console_printf("%-07", 1); }, &stopped);

@@ -123,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Liblzma, EveryProperty, ::testing::ValuesIn(every_prope
          "pb" + std::to_string(std::get<2>(info.param)) + form_name(std::get<3>(info.param));
 });
 
-// A larger piece of real code at the delivered image's properties and the default preset:
-// long distances, every slot class, the align tree.
-TEST(Liblzma, LargeMipsCodeAtTheImageProperties) {
+// A larger piece of real code at mkimage's default properties (lc 1, lp 2, pb 2) and liblzma's
+// default preset: long distances, every slot class, the align tree.
+TEST(Liblzma, LargeMipsCodeAtTheDefaultProperties) {
   Bytes data = mips_slice(1234567, 600000);
   for (HeaderForm f : {HeaderForm::KNOWN_SIZE, HeaderForm::UNKNOWN_SIZE_WITH_END_MARKER}) {
     SCOPED_TRACE(form_name(f));

@@ -14,7 +14,8 @@ void point_cursor(const std::vector<uint8_t>& bytes) {
   zeroed_area.cursor.bytes_left = static_cast<uint32_t>(bytes.size());
 }
 
-TEST(StreamHeader, DeliveredImageHeader) {
+// The stream of a 15,926,405-byte kernel at lc 1, lp 2, pb 2 with an 8 MiB dictionary.
+TEST(StreamHeader, Lc1Lp2Pb2KernelHeader) {
   std::vector<uint8_t> stream = {0x6D, 0x00, 0x00, 0x80, 0x00, 0x85, 0x04, 0xF3, 0x00,
                                  0x00, 0x00, 0x00, 0x00, 0x00, 0x11, 0x22};
   point_cursor(stream);
