@@ -24,10 +24,10 @@ TAVRUNE_ALWAYS_INLINE bool decode_distance(RangeDecoder& rd, uint32_t* workspace
   uint32_t tree_bits = n;
   uint32_t high = 0;
   if (slot >= 14) {
-    if (!decode_direct_bits(rd, n - 4, high)) return false;
-    high <<= 4;
+    if (!decode_direct_bits(rd, n - kAlignBits, high)) return false;
+    high <<= kAlignBits;
     tree = workspace + kAlignTree;
-    tree_bits = 4;
+    tree_bits = kAlignBits;
   }
   // base and high leave the tree's bits clear: they add into the distance as they come.
   distance = base + high;

@@ -71,7 +71,7 @@ void SymbolEncoder::literal(uint8_t byte) {
   uint32_t written = static_cast<uint32_t>(out_.size());
   uint32_t prev = out_.empty() ? 0 : out_.back();
   uint32_t context = ((written & ((1u << lp_) - 1)) << lc_) + (prev >> (8 - lc_));
-  bit(cells_[kMatchFlags + (state_ << 4) + pos_state()], 0);
+  bit(cells_[kMatchFlags + (state_ << kPosStateBits) + pos_state()], 0);
   uint32_t* lit = &cells_[kLiteralCells + kLiteralContextCells * context];
   uint32_t m = 1;
   int i = 7;
@@ -138,7 +138,7 @@ void SymbolEncoder::copy(uint32_t len) {
 
 void SymbolEncoder::match(uint32_t dist, uint32_t len) {
   uint32_t ps = pos_state();
-  bit(cells_[kMatchFlags + (state_ << 4) + ps], 1);
+  bit(cells_[kMatchFlags + (state_ << kPosStateBits) + ps], 1);
   bit(cells_[kRepeatFlags + state_], 0);
   length(&cells_[kMatchLengthCells], len - 2, ps);
   distance(dist, len - 2);
@@ -152,7 +152,7 @@ void SymbolEncoder::match(uint32_t dist, uint32_t len) {
 
 void SymbolEncoder::end_marker(uint32_t len) {
   uint32_t ps = pos_state();
-  bit(cells_[kMatchFlags + (state_ << 4) + ps], 1);
+  bit(cells_[kMatchFlags + (state_ << kPosStateBits) + ps], 1);
   bit(cells_[kRepeatFlags + state_], 0);
   length(&cells_[kMatchLengthCells], len - 2, ps);
   distance(0xFFFFFFFFu, len - 2);
@@ -160,21 +160,21 @@ void SymbolEncoder::end_marker(uint32_t len) {
 
 void SymbolEncoder::short_repeat() {
   uint32_t ps = pos_state();
-  bit(cells_[kMatchFlags + (state_ << 4) + ps], 1);
+  bit(cells_[kMatchFlags + (state_ << kPosStateBits) + ps], 1);
   bit(cells_[kRepeatFlags + state_], 1);
   bit(cells_[kRepeat0Flags + state_], 0);
-  bit(cells_[kShortRepeatFlags + (state_ << 4) + ps], 0);
+  bit(cells_[kShortRepeatFlags + (state_ << kPosStateBits) + ps], 0);
   state_ = state_ < 7 ? 9 : 11;
   copy(1);
 }
 
 void SymbolEncoder::long_repeat(uint32_t index, uint32_t len) {
   uint32_t ps = pos_state();
-  bit(cells_[kMatchFlags + (state_ << 4) + ps], 1);
+  bit(cells_[kMatchFlags + (state_ << kPosStateBits) + ps], 1);
   bit(cells_[kRepeatFlags + state_], 1);
   if (index == 0) {
     bit(cells_[kRepeat0Flags + state_], 0);
-    bit(cells_[kShortRepeatFlags + (state_ << 4) + ps], 1);
+    bit(cells_[kShortRepeatFlags + (state_ << kPosStateBits) + ps], 1);
   } else {
     bit(cells_[kRepeat0Flags + state_], 1);
     if (index == 1) {
