@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "tests/support/lzma_streams.h"
+#include "tests/support/symbol_encoder.h"
 #include "tests/support/sysroot_payload.h"
 #include "tests/unit/decode/decode_harness.h"
-#include "tests/unit/decode/symbol_encoder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/unit/decode/symbol_encoder.h"
+#include "tests/support/symbol_encoder.h"
 
 #include "decode/workspace_layout.h"
 #include "tests/support/lzma_streams.h"
