@@ -292,7 +292,7 @@ TEST(StreamDecode, OutputStopsAtTheEndOfTheLoadArea) {
   SymbolEncoder overflows(3, 0, 2);
   overflows.literal(0x77);
   while (overflows.output().size() <= memory_map::kLoadAreaSize) overflows.long_repeat(0, 273);
-  Decoded d = decode_stream(overflows.stream(uint64_t{memory_map::kLoadAreaSize} + 1), 0);
+  Decoded d = decode_stream(overflows.stream(uint64_t{memory_map::kLoadAreaSize} + 1), {.output_start = {}, .fill_limit = 0});
   EXPECT_EQ(d.result, DECODE_DATA_ERROR);
   ASSERT_EQ(d.out->size(), memory_map::kLoadAreaSize);  // the guard page follows the last byte
   EXPECT_EQ(d.out->data()[memory_map::kLoadAreaSize - 1], 0x77);
