@@ -29,6 +29,8 @@ class SymbolEncoder {
   // What a decoder should have produced so far (matches copy from the model's output, so a
   // distance beyond it is coded but produces nothing here).
   const std::vector<uint8_t>& output() const { return out_; }
+  // The model's back offsets, newest first (index 0..3).
+  uint32_t back_offset(uint32_t index) const { return reps_[index]; }
 
  private:
   void bit(uint32_t& cell, uint32_t b);

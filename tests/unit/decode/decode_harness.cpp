@@ -52,7 +52,7 @@ bool Decoded::untouched_from(size_t from) const {
 }
 
 Decoded decode_stream(const std::vector<uint8_t>& stream, const DecodeOptions& options) {
-  host_hal::reset();
+  host_hal::reset_memory();
   GuardedRegion body(stream.size(), ExactEdge::END);
   memcpy(body.data(), stream.data(), stream.size());
   zeroed_area.cursor.next_ptr = body.data();
