@@ -6,7 +6,8 @@ BUILD     := build
 HOST_DIR  := $(BUILD)/host
 MIPS_DIR  := $(BUILD)/mips
 BIN_DIR   := $(abspath $(BUILD)/bin)
-FUZZ_SECONDS ?= 60
+# Each fuzz target runs this long inside `make test`; the targets run side by side.
+FUZZ_SECONDS ?= 20
 
 .PHONY: all setup build build-mips build-host test run fuzz bench clean
 

@@ -1,5 +1,7 @@
-// Writes the fuzzer's seed corpus: small valid streams from liblzma over a few kinds of data,
-// properties and header forms. Usage: tavrune_fuzz_seeds DIR
+// Writes the fuzzers' seed corpora. STREAM_DIR: small valid streams from liblzma over a few
+// kinds of data, properties and header forms, for the decode targets. PAYLOAD_DIR: the same
+// data as round-trip inputs (four choice bytes, then the payload).
+// Usage: tavrune_fuzz_seeds STREAM_DIR PAYLOAD_DIR
 #include <stdio.h>
 
 #include <filesystem>
@@ -10,13 +12,24 @@
 #include "tests/support/lzma_streams.h"
 #include "tests/support/sysroot_payload.h"
 
+namespace {
+
+void write_seed(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s DIR\n", argv[0]);
+  if (argc != 3) {
+    fprintf(stderr, "usage: %s STREAM_DIR PAYLOAD_DIR\n", argv[0]);
     return 2;
   }
   using lzma_streams::HeaderForm;
-  std::filesystem::create_directories(argv[1]);
+  const std::string stream_dir = argv[1];
+  const std::string payload_dir = argv[2];
+  std::filesystem::create_directories(stream_dir);
+  std::filesystem::create_directories(payload_dir);
   std::vector<uint8_t> libs = sysroot_payload::libraries();
   std::vector<std::vector<uint8_t>> inputs = {
       {},
@@ -31,13 +44,17 @@ int main(int argc, char** argv) {
   int count = 0;
   for (size_t i = 0; i < inputs.size(); ++i) {
     for (size_t p = 0; p < 4; ++p) {
-      HeaderForm form = forms[(i + p) % 3];
-      std::vector<uint8_t> stream = lzma_streams::encode(inputs[i], props[p], form, 6, 1u << 16);
-      std::string name = std::string(argv[1]) + "/seed-" + std::to_string(i) + "-" + std::to_string(p);
-      std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()), stream.size());
+      const size_t form = (i + p) % 3;
+      const std::string name = "/seed-" + std::to_string(i) + "-" + std::to_string(p);
+      write_seed(stream_dir + name, lzma_streams::encode(inputs[i], props[p], forms[form], 6, 1u << 16));
+      // The round-trip target reads lc, lp and pb modulo their ranges; preset 6 is 18 / 3.
+      std::vector<uint8_t> choices = {static_cast<uint8_t>(props[p].lc), static_cast<uint8_t>(props[p].lp),
+                                      static_cast<uint8_t>(props[p].pb), static_cast<uint8_t>(18 + form)};
+      choices.insert(choices.end(), inputs[i].begin(), inputs[i].end());
+      write_seed(payload_dir + name, choices);
       ++count;
     }
   }
-  printf("fuzz seeds: %d streams in %s\n", count, argv[1]);
+  printf("fuzz seeds: %d streams in %s, %d payloads in %s\n", count, argv[1], count, argv[2]);
   return 0;
 }

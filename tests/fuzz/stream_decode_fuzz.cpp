@@ -1,18 +1,15 @@
 // libFuzzer target: arbitrary bytes as a whole embedded stream, read and decoded as the boot
 // does. The output area is exactly the declared size (capped) with guard bytes behind it,
 // the workspace exactly the size the properties ask for, so ASan or the guard check catches
-// any access outside them.
+// any access outside them. Built twice, in the host's branch-free bit form and in the
+// target's branching one (TAVRUNE_BRANCHING_BITS).
 #include <stdint.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <vector>
 
-#include "board/memory_map.h"
-#include "board/zeroed_area.h"
 #include "decode/stream_decode.h"
-#include "decode/stream_header.h"
-#include "hal/hal.h"
+#include "tests/fuzz/boot_header.h"
 
 namespace {
 constexpr uint32_t kOutputCap = 1u << 16;
@@ -22,23 +19,12 @@ constexpr uint8_t kGuardFill = 0xC3;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 13) return 0;  // the boot never reads a header from fewer bytes
-  host_hal::reset();
-  zeroed_area.cursor.next_ptr = data;
-  zeroed_area.cursor.bytes_left = static_cast<uint32_t>(size);
-  uint32_t props_byte = stream_read_header();
-  if (!stream_split_props(props_byte, zeroed_area.setup.props)) return 0;
-  const StreamProps& props = zeroed_area.setup.props;
+  if (!read_boot_header(data, size)) return 0;
 
   uint32_t out_size = zeroed_area.kernel_image_size;
   if (out_size > kOutputCap) out_size = kOutputCap;
   std::vector<uint8_t> out(out_size + kGuardBytes, kGuardFill);
-  // One workspace per lc + lp, each exactly sized, kept across runs: allocating up to 12.6 MB
-  // on every run would dominate the fuzzer's time.
-  static std::vector<uint32_t> workspaces[13];
-  std::vector<uint32_t>& workspace = workspaces[props.lc + props.lp];
-  if (workspace.empty()) workspace.resize(memory_map::workspace_cells(props.lc, props.lp));
   host_hal::load_area = out.data();
-  host_hal::workspace = workspace.data();
 
   StreamCursor cursor_before = zeroed_area.cursor;
   stream_decode(zeroed_area.setup, zeroed_area.cursor, out_size);
@@ -48,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (zeroed_area.cursor.next_ptr != cursor_before.next_ptr ||
       zeroed_area.cursor.bytes_left != cursor_before.bytes_left ||
-      zeroed_area.setup.workspace != workspace.data()) {
+      zeroed_area.setup.workspace != host_hal::workspace) {
     abort();
   }
   return 0;
