@@ -14,7 +14,7 @@
 
 #include "board/memory_map.h"
 #include "tests/e2e/boot_image.h"
-#include "tests/unit/decode/decode_harness.h"
+#include "tests/support/decode_harness.h"
 
 extern char** environ;
 

@@ -12,11 +12,11 @@
 
 #include "board/memory_map.h"
 #include "tests/e2e/board_decode.h"
+#include "tests/support/decode_harness.h"
 #include "tests/support/lzma_streams.h"
 #include "tests/support/symbol_encoder.h"
 #include "tests/support/symbol_mix.h"
 #include "tests/support/sysroot_payload.h"
-#include "tests/unit/decode/decode_harness.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/decode_harness.h"
 #include "tests/support/lzma_streams.h"
 #include "tests/support/symbol_encoder.h"
 #include "tests/support/sysroot_payload.h"
-#include "tests/unit/decode/decode_harness.h"
 
 namespace {
 

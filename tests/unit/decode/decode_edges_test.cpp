@@ -9,8 +9,8 @@
 
 #include "board/memory_map.h"
 #include "decode/workspace_layout.h"
+#include "tests/support/decode_harness.h"
 #include "tests/support/symbol_encoder.h"
-#include "tests/unit/decode/decode_harness.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/decode_harness.h"
 #include "tests/support/lzma_streams.h"
 #include "tests/support/sysroot_payload.h"
-#include "tests/unit/decode/decode_harness.h"
 
 namespace {
 

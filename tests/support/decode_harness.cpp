@@ -1,4 +1,4 @@
-#include "tests/unit/decode/decode_harness.h"
+#include "tests/support/decode_harness.h"
 
 #include <gtest/gtest.h>
 #include <string.h>
