@@ -298,6 +298,12 @@ std::vector<BoardCase> damage_bases() {
   return bases;
 }
 
+BoardCase cut_case(const BoardCase& base, size_t cut) {
+  return damaged_case(base.name + ", cut to " + std::to_string(cut) + " of " + std::to_string(base.stream.size()) +
+                          " bytes",
+                      Bytes(base.stream.begin(), base.stream.begin() + static_cast<ptrdiff_t>(cut)));
+}
+
 // Cut before the first byte, inside the range start, at even steps through the body and
 // at each of the last bytes (the end marker's direct and align bits, the final check).
 TEST(BoardDecodeTable, StreamsCutAtManyPoints) {
@@ -307,12 +313,32 @@ TEST(BoardDecodeTable, StreamsCutAtManyPoints) {
     std::vector<size_t> cuts = {kHeaderBytes, kHeaderBytes + 1, kHeaderBytes + 4, kHeaderBytes + 5};
     for (size_t step = 1; step < 24; ++step) cuts.push_back(kHeaderBytes + (size - kHeaderBytes) * step / 24);
     for (size_t short_by = 8; short_by >= 1; --short_by) cuts.push_back(size - short_by);
-    for (size_t cut : cuts) {
-      cases.push_back(damaged_case(base.name + ", cut to " + std::to_string(cut) + " of " + std::to_string(size) +
-                                       " bytes",
-                                   Bytes(base.stream.begin(), base.stream.begin() + static_cast<ptrdiff_t>(cut))));
-    }
+    for (size_t cut : cuts) cases.push_back(cut_case(base, cut));
   }
+  expect_board_matches_host(cases);
+}
+
+// A short stream dense with every kind of bit, cut at every byte: each cut ends the decode
+// at the normalisation of whichever bit needs the missing byte, so the end-of-body test is
+// met in literals, matched literals, every flag, the length, slot and reverse trees, the
+// direct bits and the align bits.
+TEST(BoardDecodeTable, ShortStreamCutAtEveryByte) {
+  SymbolEncoder e(2, 1, 2);
+  std::mt19937 gen(31);
+  for (int i = 0; i < 24; ++i) e.literal(static_cast<uint8_t>(gen()));
+  e.match(3, 273);   // room for long distances
+  e.match(200, 5);   // direct bits and align bits
+  e.match(40, 12);   // the mid length tree
+  e.long_repeat(1, 30);
+  e.long_repeat(3, 2);
+  e.short_repeat();
+  e.literal(0x5A);   // matched
+  add_symbol_mix(e, gen, 80);
+  e.end_marker(9);   // 26 direct bits
+  const BoardCase base = encoder_case("short mix lc2 lp1 pb2", e, static_cast<uint32_t>(e.output().size()) + 100);
+  std::vector<BoardCase> cases;
+  for (size_t cut = kHeaderBytes; cut < base.stream.size(); ++cut) cases.push_back(cut_case(base, cut));
+  cases.push_back(base);
   expect_board_matches_host(cases);
 }
 
