@@ -47,8 +47,8 @@ TEST(Entry, BootsFromEveryAllowedAddress) {
 TEST(Entry, ZeroedAreaIsClearedOverTheFirmwaresFill) {
   // A stream that stops at its properties byte leaves the decoder's words as startup left
   // them, while RAM outside the loaded segment starts filled with a non-zero pattern.
-  std::vector<uint8_t> stream = lzma_streams::encode(read_bytes(sim_image("demo-kernel.bin")), lzma_streams::kImageProps,
-                                                     lzma_streams::HeaderForm::KNOWN_SIZE);
+  std::vector<uint8_t> stream = lzma_streams::encode(read_bytes(sim_image("demo-kernel.bin")),
+                                                     lzma_streams::kImageProps, lzma_streams::HeaderForm::KNOWN_SIZE);
   stream[0] = 225;
   const std::string elf = image_from_stream(stream);
   const ImageFacts facts = image_facts(elf);

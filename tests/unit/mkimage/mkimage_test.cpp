@@ -165,7 +165,8 @@ TEST_F(Mkimage, ImageAreaLongerThanTheLoadAreaIsRefusedEvenWhenForced) {
 }
 
 TEST_F(Mkimage, DefectiveStreamsAreEmbeddedWithAWarning) {
-  std::vector<uint8_t> bad_props = lzma_streams::encode(kernel_of(3000), lzma_streams::kImageProps, lzma_streams::HeaderForm::KNOWN_SIZE);
+  std::vector<uint8_t> bad_props =
+      lzma_streams::encode(kernel_of(3000), lzma_streams::kImageProps, lzma_streams::HeaderForm::KNOWN_SIZE);
   std::vector<uint8_t> corrupt = bad_props;
   bad_props[0] = 225;
   std::fill(corrupt.begin() + 13, corrupt.begin() + 33, 0xFF);
