@@ -31,31 +31,29 @@ find "$libdir"/ -maxdepth 1 -type f -name '*.so*' | LC_ALL=C sort | xargs cat > 
 
 measure() {
   local prefix="$1" kernel="$2"
-  "$mkimage" --kernel "$kernel" -o "$work/$prefix.elf" > "$work/$prefix.summary"
+  "$mkimage" --kernel "$kernel" -o "$work/$prefix.elf" --report "$work/$prefix.image.json" > /dev/null
   "$sim" "$work/$prefix.elf" --stop-at-kernel --report "$work/$prefix.json" > /dev/null 2> "$work/$prefix.sim"
-  python3 - "$prefix" "$kernel" "$work/$prefix.summary" "$work/$prefix.json" <<'PY'
-import json, os, re, sys
-prefix, kernel, summary_path, report_path = sys.argv[1:]
-summary = open(summary_path).read()
-image, code = map(int, re.search(r"image:\s+(\d+) bytes \(code and strings (\d+),", summary).groups())
+  python3 - "$prefix" "$kernel" "$work/$prefix.image.json" "$work/$prefix.json" <<'PY'
+import json, os, sys
+prefix, kernel, image_path, report_path = sys.argv[1:]
+image = json.load(open(image_path))
 report = json.load(open(report_path))
 if report["outcome"] != "kernel" or report["violations"]:
     sys.exit(f"bench/boot: {prefix}: the boot did not reach the kernel cleanly: {report['outcome']}")
 kernel_bytes = os.path.getsize(kernel)
 phases = report["instructions_by_phase"]
 boot = phases["relocation"] + phases["loader"]
-first_sp = ((0x81800000 + image + 31) & ~31) + 32 + 8192 - 16
 figures = [
     ("kernel_bytes", kernel_bytes),
-    ("stream_bytes", image - code),
-    ("image_code_and_pool_bytes", code),
+    ("stream_bytes", image["stream_bytes"]),
+    ("image_code_and_pool_bytes", image["code_and_pool_bytes"]),
     ("boot_instructions", boot),
     ("boot_instructions_per_byte", f"{boot / kernel_bytes:.2f}"),
     ("relocation_instructions", phases["relocation"]),
     ("decode_instructions", phases["loader"]),
     ("relocation_share", f"{phases['relocation'] / boot:.4f}"),
     ("decode_share", f"{phases['loader'] / boot:.4f}"),
-    ("stack_bytes_used", first_sp - report["min_sp"]),
+    ("stack_bytes_used", image["first_stack_pointer"] - report["min_sp"]),
 ]
 for key, value in figures:
     print(f"{prefix}_{key}: {value}")

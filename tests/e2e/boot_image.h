@@ -14,16 +14,19 @@ extern const char kProgress[];
 extern const char kHaltLine[];
 extern const char kStartLine[];      // "done!" and the start message
 
+// An image's layout as tavrune-mkimage reported it (--report), beside the ELF file.
 struct ImageFacts {
-  uint32_t size = 0;  // S, from the ELF file's one program header
-  uint32_t image_area_end() const { return (0x81800000u + size + 31) & ~31u; }
-  uint32_t first_stack_pointer() const { return image_area_end() + 32 + 8192 - 16; }
+  nlohmann::json report;
+  uint32_t stream_start() const { return report["regions"]["stream"]["start"]; }
+  uint32_t image_area_end() const { return report["regions"]["image_area"]["end"]; }
+  uint32_t first_stack_pointer() const { return report["first_stack_pointer"]; }
 };
 
+// The facts of an image made with its report at the same path, .json for .elf.
 ImageFacts image_facts(const std::string& elf_path);
 
 // The image made by tavrune-mkimage from `stream` (with `extra` options), written into the
-// test's temporary directory; fails the test when mkimage refuses.
+// test's temporary directory with its report; fails the test when mkimage refuses.
 std::string image_from_stream(const std::vector<uint8_t>& stream, const std::string& extra = "");
 
 std::vector<uint8_t> read_bytes(const std::string& path);

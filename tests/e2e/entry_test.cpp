@@ -60,7 +60,7 @@ TEST(Entry, ZeroedAreaIsClearedOverTheFirmwaresFill) {
     ASSERT_EQ(run.report["outcome"], "halted");
     const std::string words = read_file(dump);
     ASSERT_EQ(words.size(), 32u);
-    const uint32_t stream_start = 0x81800000u + facts.size - static_cast<uint32_t>(stream.size());
+    const uint32_t stream_start = facts.stream_start();
     EXPECT_EQ(demo_be32(words, 0), stream.size() - 13);  // bytes_left after the header
     EXPECT_EQ(demo_be32(words, 4), stream_start + 13);   // next_ptr
     for (size_t word = 2; word < 6; ++word) EXPECT_EQ(demo_be32(words, 4 * word), 0u) << "word " << word + 1;

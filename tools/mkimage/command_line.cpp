@@ -18,6 +18,13 @@ LZMA-alone stream, loaded and entered by the board's firmware at 0x80060000.
   --stream LZMA    an LZMA-alone stream, embedded as it is
   -o OUT.elf       the ELF file to write
   --raw OUT.bin    also write the raw image
+  --report FILE.json
+                   also write the summary as JSON: kernel_bytes, stream_bytes, props
+                   (lc, lp, pb; null for an invalid properties byte), image_bytes,
+                   code_and_pool_bytes, elf_bytes, regions (load_area, image, stream,
+                   image_area, zeroed_area, boot_stack, workspace: each a start and an
+                   end, not included), first_stack_pointer, workspace_end, ram_needed
+                   (bytes from physical 0). Written whole or not at all.
   --lc N --lp N --pb N
                    literal context bits, literal position bits, position bits for
                    --kernel (default 1, 2, 2; liblzma accepts lc + lp <= 4)
@@ -76,7 +83,8 @@ std::optional<MkimageOptions> parse_command_line(int argc, char** argv, int& wan
       continue;
     }
     const bool takes_value = arg == "--kernel" || arg == "--stream" || arg == "-o" || arg == "--raw" ||
-                             arg == "--lc" || arg == "--lp" || arg == "--pb" || arg == "--ram-size";
+                             arg == "--report" || arg == "--lc" || arg == "--lp" || arg == "--pb" ||
+                             arg == "--ram-size";
     if (!takes_value) {
       usage_error("unknown argument '" + arg + "'", want_exit);
       return std::nullopt;
@@ -95,6 +103,8 @@ std::optional<MkimageOptions> parse_command_line(int argc, char** argv, int& wan
       options.elf_path = value;
     } else if (arg == "--raw") {
       options.raw_path = value;
+    } else if (arg == "--report") {
+      options.report_path = value;
     } else if (arg == "--lc") {
       ok = parse_small(arg, value, 8, options.props.lc, want_exit);
     } else if (arg == "--lp") {

@@ -12,6 +12,7 @@ struct MkimageOptions {
   std::string stream_path;  // --stream: a ready LZMA-alone stream, embedded as it is
   std::string elf_path;     // -o
   std::string raw_path;     // --raw, optional
+  std::string report_path;  // --report, optional
   StreamProps props{1, 2, 2};  // --lc, --lp, --pb
   uint64_t ram_size = 32u << 20;
   bool force = false;

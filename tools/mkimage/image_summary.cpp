@@ -7,18 +7,41 @@
 
 namespace {
 
-std::string range(uint64_t from, uint64_t to) {
+std::string range(const Region& region) {
   char text[64];
-  std::snprintf(text, sizeof text, "0x%08llx - 0x%08llx", static_cast<unsigned long long>(from),
-                static_cast<unsigned long long>(to));
+  std::snprintf(text, sizeof text, "0x%08llx - 0x%08llx", static_cast<unsigned long long>(region.start),
+                static_cast<unsigned long long>(region.end));
   return text;
 }
 
 }  // namespace
 
-void print_image_summary(std::ostream& out, const ImageSummary& s) {
+uint64_t summary_kernel_bytes(const ImageSummary& s) {
+  return s.kernel_bytes ? *s.kernel_bytes : s.stream.declared_size;
+}
+
+ImageLayout image_layout(const ImageSummary& s) {
   namespace mm = memory_map;
-  const uint64_t declared = s.kernel_bytes ? *s.kernel_bytes : s.stream.declared_size;
+  const uint32_t size = s.image_bytes;
+  ImageLayout layout;
+  layout.load_area = {mm::kLoadAddress, mm::kLinkBase};
+  layout.image = {mm::kLinkBase, mm::image_end(size)};
+  layout.stream = {mm::image_end(size) - s.stream_bytes, mm::image_end(size)};
+  layout.image_area = {mm::kLinkBase, mm::image_area_end(size)};
+  layout.zeroed_area = {mm::zeroed_area_start(size), mm::zeroed_area_end(size)};
+  layout.boot_stack = {mm::zeroed_area_end(size), mm::boot_stack_top(size)};
+  layout.first_stack_pointer = mm::first_stack_pointer(size);
+  if (s.stream.props_valid) {
+    const uint64_t end = mm::workspace_end(size, s.stream.props.lc, s.stream.props.lp);
+    layout.workspace = Region{mm::workspace_base(size), end};
+    layout.ram_needed = end - mm::kKseg0Base;
+  }
+  return layout;
+}
+
+void print_image_summary(std::ostream& out, const ImageSummary& s) {
+  const uint64_t declared = summary_kernel_bytes(s);
+  const ImageLayout layout = image_layout(s);
   out << "kernel:          " << declared << " bytes" << (s.kernel_bytes ? "" : " (declared by the stream)") << "\n";
   out << "stream:          " << s.stream_bytes << " bytes";
   if (declared != 0) {
@@ -31,14 +54,12 @@ void print_image_summary(std::ostream& out, const ImageSummary& s) {
   out << "\n";
   out << "image:           " << s.image_bytes << " bytes (code and strings " << s.code_and_pool_bytes
       << ", stream " << s.stream_bytes << ")\n";
-  out << "image area:      " << range(mm::kLinkBase, mm::image_area_end(s.image_bytes)) << "\n";
-  out << "zeroed area:     " << range(mm::zeroed_area_start(s.image_bytes), mm::zeroed_area_end(s.image_bytes))
-      << "\n";
-  out << "boot stack:      " << range(mm::zeroed_area_end(s.image_bytes), mm::boot_stack_top(s.image_bytes)) << "\n";
-  if (s.stream.props_valid) {
-    const uint64_t end = mm::workspace_end(s.image_bytes, props.lc, props.lp);
-    out << "workspace:       " << range(mm::workspace_base(s.image_bytes), end) << "\n";
-    out << "RAM needed:      " << end - mm::kKseg0Base << " bytes from physical 0\n";
+  out << "image area:      " << range(layout.image_area) << "\n";
+  out << "zeroed area:     " << range(layout.zeroed_area) << "\n";
+  out << "boot stack:      " << range(layout.boot_stack) << "\n";
+  if (layout.workspace) {
+    out << "workspace:       " << range(*layout.workspace) << "\n";
+    out << "RAM needed:      " << *layout.ram_needed << " bytes from physical 0\n";
   }
   out << "written:         " << s.elf_path << " (" << elf_file::file_size(s.image_bytes) << " bytes)\n";
 }

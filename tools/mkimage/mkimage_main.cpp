@@ -9,10 +9,12 @@
 #include "board/memory_map.h"
 #include "tools/mkimage/command_line.h"
 #include "tools/mkimage/elf_file.h"
+#include "tools/mkimage/image_report.h"
 #include "tools/mkimage/image_summary.h"
 #include "tools/mkimage/kernel_compress.h"
 #include "tools/mkimage/loader_link.h"
 #include "tools/mkimage/stream_facts.h"
+#include "tools/mkimage/whole_file.h"
 
 namespace {
 
@@ -105,7 +107,12 @@ int main(int argc, char** argv) {
   if (!options.raw_path.empty() && !write_file(options.raw_path, linked.image)) {
     return fail("cannot write " + options.raw_path);
   }
-  print_image_summary(std::cout, ImageSummary{kernel_bytes, facts, stream.size(), image_size,
-                                               linked.code_and_pool_bytes, options.elf_path});
+  const ImageSummary summary{kernel_bytes, facts, stream.size(), image_size, linked.code_and_pool_bytes,
+                             options.elf_path};
+  if (!options.report_path.empty()) {
+    const std::string error = write_whole_file(options.report_path, image_report_json(summary));
+    if (!error.empty()) return fail("cannot write the report " + error);
+  }
+  print_image_summary(std::cout, summary);
   return 0;
 }

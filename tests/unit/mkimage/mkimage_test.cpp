@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board/memory_map.h"
 #include "tests/support/lzma_streams.h"
 
 namespace fs = std::filesystem;
@@ -210,6 +213,80 @@ TEST_F(Mkimage, CommandLineErrorsNameTheArgument) {
   const Outcome help = mkimage("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: tavrune-mkimage", 0), 0u) << help.out;
+}
+
+
+TEST_F(Mkimage, ReportHoldsTheSummaryAsData) {
+  namespace mm = memory_map;
+  const std::vector<uint8_t> kernel = kernel_of(70000);
+  const Outcome run = mkimage("--kernel " + write("kernel.bin", kernel) + " --lc 3 --lp 0 --pb 1 -o " +
+                              path("out.elf") + " --raw " + path("out.bin") + " --report " + path("out.json"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<uint8_t> raw = read("out.bin"), text = read("out.json");
+  const nlohmann::json report = nlohmann::json::parse(text.begin(), text.end());
+  const uint32_t size = static_cast<uint32_t>(raw.size());
+  EXPECT_EQ(report["kernel_bytes"], kernel.size());
+  EXPECT_EQ(report["kernel_declared_by_stream"], false);
+  EXPECT_EQ(report["props"], nlohmann::json({{"lc", 3}, {"lp", 0}, {"pb", 1}}));
+  EXPECT_EQ(report["image_bytes"], size);
+  EXPECT_EQ(report["elf_bytes"], read("out.elf").size());
+  const uint32_t stream_bytes = report["stream_bytes"], code = report["code_and_pool_bytes"];
+  EXPECT_EQ(code + stream_bytes, size);
+  EXPECT_NE(run.out.find("image:           " + std::to_string(size) + " bytes (code and strings " +
+                         std::to_string(code) + ", stream " + std::to_string(stream_bytes) + ")"),
+            std::string::npos)
+      << run.out;
+  // The stream region starts at the header the kernel was compressed with.
+  const nlohmann::json& regions = report["regions"];
+  const uint32_t stream_at = regions["stream"]["start"].get<uint32_t>() - mm::kLinkBase;
+  EXPECT_EQ(raw.at(stream_at), (1 * 5 + 0) * 9 + 3);
+  const struct {
+    const char* name;
+    uint64_t start, end;
+  } expected[] = {
+      {"load_area", mm::kLoadAddress, mm::kLinkBase},
+      {"image", mm::kLinkBase, mm::image_end(size)},
+      {"stream", mm::image_end(size) - stream_bytes, mm::image_end(size)},
+      {"image_area", mm::kLinkBase, mm::image_area_end(size)},
+      {"zeroed_area", mm::zeroed_area_start(size), mm::zeroed_area_end(size)},
+      {"boot_stack", mm::zeroed_area_end(size), mm::boot_stack_top(size)},
+      {"workspace", mm::workspace_base(size), mm::workspace_end(size, 3, 0)},
+  };
+  for (const auto& region : expected) {
+    SCOPED_TRACE(region.name);
+    EXPECT_EQ(regions[region.name]["start"], region.start);
+    EXPECT_EQ(regions[region.name]["end"], region.end);
+  }
+  EXPECT_EQ(report["first_stack_pointer"], mm::first_stack_pointer(size));
+  EXPECT_EQ(report["workspace_end"], mm::workspace_end(size, 3, 0));
+  EXPECT_EQ(report["ram_needed"], mm::workspace_end(size, 3, 0) - mm::kKseg0Base);
+}
+
+TEST_F(Mkimage, ReportOfAnInvalidPropertiesByteLeavesTheWorkspaceOpen) {
+  std::vector<uint8_t> stream = stream_declaring(4000);
+  stream[0] = 225;
+  const Outcome run = mkimage("--stream " + write("s", stream) + " -o " + path("out.elf") + " --report " +
+                              path("out.json"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<uint8_t> text = read("out.json");
+  const nlohmann::json report = nlohmann::json::parse(text.begin(), text.end());
+  EXPECT_EQ(report["kernel_bytes"], 4000);
+  EXPECT_EQ(report["kernel_declared_by_stream"], true);
+  EXPECT_EQ(report["props_byte"], 225);
+  for (const nlohmann::json& open : {report["props"], report["regions"]["workspace"], report["workspace_end"],
+                                     report["ram_needed"]}) {
+    EXPECT_TRUE(open.is_null()) << report.dump(2);
+  }
+}
+
+TEST_F(Mkimage, ReportThatCannotBeWrittenFailsWithTheReason) {
+  const Outcome run = mkimage("--kernel " + write("kernel.bin", kernel_of(3000)) + " -o " + path("out.elf") +
+                              " --report " + path("no/such/report.json"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write the report " + path("no/such/report.json") + ": No such file"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "");
 }
 
 }  // namespace
