@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Whole boots on the emulated board, counted in executed MIPS instructions: the sysroot
-# payload (the cross C library's directory, regular *.so* files sorted by name and
-# concatenated) and the 16 MB demo kernel, each made into an image by tavrune-mkimage with
-# its defaults and booted from the load address up to the jump into the kernel.
+# payload that the MIPS build writes (demo/sysroot_payload.sh) and the 16 MB demo kernel,
+# each made into an image by tavrune-mkimage with its defaults and booted from the load
+# address up to the jump into the kernel.
 #
 # Per image (prefix sysroot_ or kernel16m_):
 #   image_code_and_pool_bytes   the image less its stream: code and string pool
@@ -19,15 +19,13 @@ cd "$(dirname "$0")/../.."
 build="${1:-${TAVRUNE_BUILD:-build}}"
 mkimage="$build/bin/tavrune-mkimage"
 sim="$build/bin/tavrune-sim"
-for program in "$mkimage" "$sim"; do
-  [ -x "$program" ] || { echo "bench/boot: $program is missing (make build)" >&2; exit 1; }
+demo="$build/mips/demo"
+for file in "$mkimage" "$sim" "$demo/sysroot-payload.bin" "$demo/demo-kernel-16m.bin"; do
+  [ -e "$file" ] || { echo "bench/boot: $file is missing (make build)" >&2; exit 1; }
 done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tavrune-bench-boot.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-
-libdir="$(dirname "$(mips-linux-gnu-gcc -print-file-name=libc.so.6)")"
-find "$libdir"/ -maxdepth 1 -type f -name '*.so*' | LC_ALL=C sort | xargs cat > "$work/sysroot.bin"
 
 measure() {
   local prefix="$1" kernel="$2"
@@ -60,5 +58,5 @@ for key, value in figures:
 PY
 }
 
-measure sysroot "$work/sysroot.bin"
-measure kernel16m "$build/mips/demo/demo-kernel-16m.bin"
+measure sysroot "$demo/sysroot-payload.bin"
+measure kernel16m "$demo/demo-kernel-16m.bin"

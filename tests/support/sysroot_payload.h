@@ -1,6 +1,6 @@
 #pragma once
-// Real big-endian MIPS code and data: the shared libraries of the cross toolchain's sysroot.
-#include <stddef.h>
+// Real big-endian MIPS code and data: the shared libraries of the cross toolchain's sysroot,
+// as the MIPS build wrote them (demo/sysroot_payload.sh says which and in what order).
 #include <stdint.h>
 
 #include <string>
@@ -8,10 +8,10 @@
 
 namespace sysroot_payload {
 
-// The directory that holds the sysroot's libc.so.6 (asked of mips-linux-gnu-gcc when built).
-std::string library_dir();
+// The file the MIPS build wrote.
+std::string path();
 
-// The regular files named *.so* in library_dir(), sorted by name, concatenated.
+// Its bytes; throws std::runtime_error when it cannot be read or is empty.
 std::vector<uint8_t> libraries();
 
 }  // namespace sysroot_payload
