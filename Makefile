@@ -16,18 +16,26 @@ all: build
 setup:
 	@bash scripts/setup.sh
 
-$(MIPS_DIR)/CMakeCache.txt:
-	cmake -S . -B $(MIPS_DIR) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mips-linux-gnu.cmake) \
-	      -DCMAKE_BUILD_TYPE=Release -DTAVRUNE_BIN_DIR=$(BIN_DIR)
+# CI runs `make test` with CI=true: there every compiler warning is an error (the fuzz
+# script reads the same setting).
+WERROR := $(if $(filter-out false 0,$(CI)),ON,OFF)
+export TAVRUNE_WERROR := $(WERROR)
 
-$(HOST_DIR)/CMakeCache.txt:
-	cmake -S . -B $(HOST_DIR) -DCMAKE_BUILD_TYPE=Release -DTAVRUNE_BIN_DIR=$(BIN_DIR) \
-	      -DTAVRUNE_MIPS_BUILD_DIR=$(abspath $(MIPS_DIR))
+# Configures build tree $(1) with options $(2), unless it is generated already with the
+# same TAVRUNE_WERROR; a failed configuration names what is missing.
+configure = { grep -qs '^TAVRUNE_WERROR:BOOL=$(WERROR)$$' $(1)/CMakeCache.txt && [ -f $(1)/Makefile ]; } || \
+	cmake -S . -B $(1) -DTAVRUNE_WERROR=$(WERROR) $(2)
 
-build-mips: $(MIPS_DIR)/CMakeCache.txt
+# No build type for the target: each library of the loader chooses its own flags.
+build-mips:
+	@$(call configure,$(MIPS_DIR),-DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mips-linux-gnu.cmake) \
+	  -DTAVRUNE_BIN_DIR=$(BIN_DIR))
 	cmake --build $(MIPS_DIR) -j $(JOBS)
 
-build-host: $(HOST_DIR)/CMakeCache.txt build-mips
+# The host build takes the loader from the MIPS build, so that one comes first.
+build-host: build-mips
+	@$(call configure,$(HOST_DIR),-DCMAKE_BUILD_TYPE=Release -DTAVRUNE_BIN_DIR=$(BIN_DIR) \
+	  -DTAVRUNE_MIPS_BUILD_DIR=$(abspath $(MIPS_DIR)))
 	cmake --build $(HOST_DIR) -j $(JOBS)
 
 build: setup

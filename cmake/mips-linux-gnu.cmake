@@ -11,13 +11,14 @@ set(CMAKE_RANLIB       mips-linux-gnu-ranlib)
 set(CMAKE_OBJCOPY      mips-linux-gnu-objcopy)
 set(CMAKE_LINKER       mips-linux-gnu-ld)
 
-set(TAVRUNE_TARGET_FLAGS "-march=mips32r2 -EB -mno-abicalls -fno-pic -G0 -ffreestanding -fno-asynchronous-unwind-tables -fno-jump-tables -nostdlib -fno-tree-loop-distribute-patterns")
-set(CMAKE_C_FLAGS_INIT   "${TAVRUNE_TARGET_FLAGS}")
-set(CMAKE_CXX_FLAGS_INIT "${TAVRUNE_TARGET_FLAGS} -fno-exceptions -fno-rtti -fno-threadsafe-statics")
-set(CMAKE_ASM_FLAGS_INIT "-march=mips32r2 -EB -mno-abicalls -fno-pic -G0")
-# Release must not add -O3/-DNDEBUG defaults on top of the sizes we choose per library.
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "")
-set(CMAKE_C_FLAGS_RELEASE_INIT "")
+include(${CMAKE_CURRENT_LIST_DIR}/target_flags.cmake)
+list(JOIN TAVRUNE_TARGET_ASM_FLAGS " " CMAKE_ASM_FLAGS_INIT)
+list(JOIN TAVRUNE_TARGET_C_FLAGS " " CMAKE_C_FLAGS_INIT)
+list(JOIN TAVRUNE_TARGET_CXX_FLAGS " " CMAKE_CXX_FLAGS_INIT)
+# Each library chooses its own optimisation. The build types' defaults (-O3 -DNDEBUG for
+# Release) are added by CMake's GNU compiler module after this file is read, so they are
+# cleared where CMake reads overrides, after that module.
+set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/mips-no-build-type-flags.cmake)
 
 # Nothing is linked by CMake for the target: images are linked by tavrune-mkimage.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

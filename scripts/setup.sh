@@ -8,7 +8,7 @@ packages=(
   g++-mips-linux-gnu binutils-mips-linux-gnu
   liblzma-dev libunicorn-dev
   googletest libgtest-dev
-  clang libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev
   nlohmann-json3-dev python3
 )
 

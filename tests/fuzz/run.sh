@@ -15,6 +15,9 @@ out="$build/fuzz"
 mkdir -p "$out"
 
 flags=(-std=c++20 -g -O1 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+# Warnings as the rest of the build has them: errors when TAVRUNE_WERROR=ON (make does so in CI).
+flags+=(-Wall -Wextra)
+if [ "${TAVRUNE_WERROR:-OFF}" = ON ]; then flags+=(-Werror); fi
 decoder=(decode/stream_decode.cpp decode/stream_header.cpp hal/host/memory_seams.cpp)
 build_target() {  # NAME SOURCES... (with any extra flags among them)
   local name="$1"

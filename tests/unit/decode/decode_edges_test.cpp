@@ -18,11 +18,6 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes repeat_byte(uint8_t b, size_t n) { return Bytes(n, b); }
 
-Bytes concat(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 struct ScriptCase {
   std::string name;
   uint32_t lc, lp, pb;
@@ -36,10 +31,8 @@ struct ScriptCase {
 void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 // Literals of a given list.
-auto literals(Bytes bytes) {
-  return [bytes](SymbolEncoder& e) {
-    for (uint8_t b : bytes) e.literal(b);
-  };
+void literals(SymbolEncoder& e, const Bytes& bytes) {
+  for (uint8_t b : bytes) e.literal(b);
 }
 
 // 0x5A, then each byte the one before with one more bit flipped, from the top bit down.
@@ -60,15 +53,15 @@ std::vector<ScriptCase> script_cases() {
   const Bytes ab = {0x41, 0x42};
   return {
       {"LiteralsThenEndMarkerBeforeTheSize", 3, 0, 2,
-       [](SymbolEncoder& e) { literals({1, 2, 3})(e); e.end_marker(); }, 100, DECODE_OK, {1, 2, 3}},
+       [](SymbolEncoder& e) { literals(e, {1, 2, 3}); e.end_marker(); }, 100, DECODE_OK, {1, 2, 3}},
       {"SizeReachedBeforeTheEndMarker", 3, 0, 2,
-       [](SymbolEncoder& e) { literals({1, 2, 3})(e); e.end_marker(); }, 3, DECODE_OK, {1, 2, 3}},
+       [](SymbolEncoder& e) { literals(e, {1, 2, 3}); e.end_marker(); }, 3, DECODE_OK, {1, 2, 3}},
       {"EndMarkerAsTheFirstSymbol", 3, 0, 2, [](SymbolEncoder& e) { e.end_marker(); }, 50, DECODE_OK, {}},
       {"EndMarkerWithALongLengthUsesSlotTreeThree", 3, 0, 2,
        [](SymbolEncoder& e) { e.literal(7); e.end_marker(7); }, 50, DECODE_OK, {7}},
       {"MatchOfDistanceZeroRepeatsOneByte", 3, 0, 2,
        [](SymbolEncoder& e) { e.literal(0x41); e.match(0, 5); e.literal(0x41); e.literal(0x43); }, 8,
-       DECODE_OK, concat(repeat_byte(0x41, 7), {0x43})},
+       DECODE_OK, {0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x43}},
       {"MatchReachingBackToByteZero", 3, 0, 2,
        [](SymbolEncoder& e) { e.literal(0x41); e.literal(0x42); e.match(1, 5); }, 7, DECODE_OK,
        {0x41, 0x42, 0x41, 0x42, 0x41, 0x42, 0x41}},
@@ -85,10 +78,10 @@ std::vector<ScriptCase> script_cases() {
       // The copy moves one byte, then two, then four a turn: an even count cut by the size, and
       // an even match whose last byte (0x42, with lc 8 the whole context) the next literal reads.
       {"EvenCountCutAtTheDeclaredSize", 3, 0, 2,
-       [ab](SymbolEncoder& e) { literals(ab)(e); e.match(1, 10); }, 6, DECODE_OK,
+       [ab](SymbolEncoder& e) { literals(e, ab); e.match(1, 10); }, 6, DECODE_OK,
        {0x41, 0x42, 0x41, 0x42, 0x41, 0x42}},
       {"EvenMatchSetsThePreviousByte", 8, 0, 0,
-       [ab](SymbolEncoder& e) { literals(ab)(e); e.match(1, 4); e.literal(0xC7); }, 7, DECODE_OK,
+       [ab](SymbolEncoder& e) { literals(e, ab); e.match(1, 4); e.literal(0xC7); }, 7, DECODE_OK,
        {0x41, 0x42, 0x41, 0x42, 0x41, 0x42, 0xC7}},
       // A short repeat leaves state 9, so the next literal is matched against byte 0x41.
       {"ShortRepeatThenMatchedLiteral", 3, 0, 2,
@@ -107,7 +100,7 @@ std::vector<ScriptCase> script_cases() {
        DECODE_OK, repeat_byte(0x5A, 274)},
       // A mismatch in the first matched bit (0x80 against 0x00) sends the rest to the plain cells.
       {"MatchedLiteralMismatchAtTheTopBit", 0, 0, 0,
-       [](SymbolEncoder& e) { literals({0x00, 0x00})(e); e.match(0, 2); e.literal(0x80); e.literal(0x00); },
+       [](SymbolEncoder& e) { literals(e, {0x00, 0x00}); e.match(0, 2); e.literal(0x80); e.literal(0x00); },
        6, DECODE_OK, {0, 0, 0, 0, 0x80, 0}},
       // Each literal after a short repeat differs from its match byte in one bit, the top one
       // first: the plain tree takes over after every count of matched bits, odd and even.
@@ -120,7 +113,7 @@ std::vector<ScriptCase> script_cases() {
        },
        18, DECODE_OK, one_bit_mismatches_output()},
       {"WholeMatchedLiteralEqualToTheMatchByte", 0, 0, 0,
-       [](SymbolEncoder& e) { literals({0x6C, 0x01})(e); e.match(1, 2); e.literal(0x6C); }, 5, DECODE_OK,
+       [](SymbolEncoder& e) { literals(e, {0x6C, 0x01}); e.match(1, 2); e.literal(0x6C); }, 5, DECODE_OK,
        {0x6C, 0x01, 0x6C, 0x01, 0x6C}},
   };
 }
@@ -270,7 +263,7 @@ TEST(StreamDecode, FinalCheckAtTheShortestBody) {
 
 TEST(StreamDecode, TrailingBytesAreIgnored) {
   SymbolEncoder e(3, 0, 2);
-  literals({5, 6, 7})(e);
+  literals(e, {5, 6, 7});
   e.end_marker();  // never reached: the size comes first
   Bytes stream = e.stream(3);
   stream.insert(stream.end(), {0xDE, 0xAD, 0xBE, 0xEF});
@@ -283,7 +276,7 @@ TEST(StreamDecode, TrailingBytesAreIgnored) {
 // output fits, and fails when the load area is full: nothing is written past it.
 TEST(StreamDecode, OutputStopsAtTheEndOfTheLoadArea) {
   SymbolEncoder fits(3, 0, 2);
-  literals({1, 2, 3})(fits);
+  literals(fits, {1, 2, 3});
   fits.end_marker();
   Decoded ok = decode_stream(fits.stream(0xFFFFFFFFu));
   EXPECT_EQ(ok.result, DECODE_OK);
