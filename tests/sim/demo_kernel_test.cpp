@@ -16,12 +16,7 @@ uint32_t config_as_found() {
   return run_sim(sim_image("registers.elf"), {}).report["a1"].get<uint32_t>();
 }
 
-class DemoKernel : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!HAVE_DEMO_KERNEL) GTEST_SKIP() << "no MIPS build given to this host build";
-  }
-};
+class DemoKernel : public testing::Test {};
 
 TEST_F(DemoKernel, ShowsArgumentsCp0AndChecksum) {
   const std::string image = read_file(sim_image("demo-kernel.bin"));
