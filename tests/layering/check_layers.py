@@ -4,7 +4,8 @@
 The folders depend one way: board/ at the bottom; hal/ on board/; decode/ and console/ on
 board/ and hal/ (and the loader code reaches hal/ only through hal/hal.h); boot/ on all of
 them; each tool on what it uses, never on another tool or on tests/. tests/ and bench/
-may include anything. Prints every wrong-way include with its file and line.
+may include anything but another test area's files: what several areas use lives in
+tests/support/. Prints every wrong-way include with its file and line.
 Usage: check_layers.py SOURCE_DIR
 """
 import pathlib
@@ -24,6 +25,7 @@ ALLOWED = {
 }
 KNOWN = set(ALLOWED) | {"tests", "bench"}
 LOADER_CODE = {"decode", "console", "boot"}
+SHARED_TEST_HELPERS = pathlib.PurePosixPath("tests/support")
 SUFFIXES = {".h", ".cpp", ".S"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -33,34 +35,49 @@ def folder_of(path):
     return "/".join(parts[:2]) if parts[0] == "tools" else parts[0]
 
 
-def main():
-    root = pathlib.Path(sys.argv[1])
-    faults = []
-    checked = 0
-    for folder in ALLOWED:
+def includes(root, folders):
+    """(file relative to root, line number, included path) of every quoted include."""
+    for folder in folders:
         for file in sorted((root / folder).rglob("*")):
             if file.suffix not in SUFFIXES or not file.is_file():
                 continue
-            checked += 1
             source = file.relative_to(root)
             for number, line in enumerate(file.read_text().splitlines(), 1):
                 match = INCLUDE.match(line)
-                if not match:
-                    continue
-                target = pathlib.PurePosixPath(match.group(1))
-                where = folder_of(target)
-                if where not in KNOWN:
-                    continue  # not one of the tree's folders
-                if where not in ALLOWED[folder]:
-                    faults.append(f"{source}:{number}: {folder}/ includes {target}, from {where}/")
-                elif folder in LOADER_CODE and where == "hal" and str(target) != "hal/hal.h":
-                    faults.append(f"{source}:{number}: loader code includes {target}; only hal/hal.h")
+                if match:
+                    yield source, number, pathlib.PurePosixPath(match.group(1))
+
+
+def wrong_way(source, target):
+    folder, where = folder_of(source), folder_of(target)
+    if where not in KNOWN:
+        return None  # not one of the tree's folders
+    if folder in ("tests", "bench"):
+        if where == "tests" and target.parent not in (SHARED_TEST_HELPERS, source.parent):
+            return f"includes {target} of another test area; shared helpers go to tests/support/"
+        return None
+    if where not in ALLOWED[folder]:
+        return f"{folder}/ includes {target}, from {where}/"
+    if folder in LOADER_CODE and where == "hal" and str(target) != "hal/hal.h":
+        return f"loader code includes {target}; only hal/hal.h"
+    return None
+
+
+def main():
+    root = pathlib.Path(sys.argv[1])
+    faults = []
+    files = set()
+    for source, number, target in includes(root, list(ALLOWED) + ["tests", "bench"]):
+        files.add(source)
+        fault = wrong_way(source, target)
+        if fault:
+            faults.append(f"{source}:{number}: {fault}")
     for fault in faults:
         print(fault)
-    if checked == 0:
+    if not files:
         print(f"no sources found under {root}")
         return 1
-    print(f"{checked} files checked, {len(faults)} wrong-way includes")
+    print(f"{len(files)} files checked, {len(faults)} wrong-way includes")
     return 1 if faults else 0
 
 
