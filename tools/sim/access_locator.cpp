@@ -92,7 +92,7 @@ const char* locate_exception(Board& board, uint32_t intno, uint32_t& pc, uint32_
       break;
     }
     const mips_insn::MemoryForm form = mips_insn::memory_form(word);
-    if (!data_fault || form.access == Access::kNone) continue;
+    if (!data_fault || form.access == Access::NONE) continue;
     const uint32_t ea = effective_address(board, word);
     const uint32_t segment = ea & ~kSegmentMask;
     const bool misaligned = form.size > 1 && ea % form.size != 0;

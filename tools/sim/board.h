@@ -27,17 +27,17 @@ constexpr size_t kMaxListedViolations = 10000;
 
 // Per 32-byte line of RAM.
 enum LineFlag : uint8_t {
-  kScannedKseg0 = 1 << 0,   // its words were searched for traced instructions, fetched via kseg0
-  kScannedKseg1 = 1 << 1,   // the same, via kseg1 (Unicorn's code hooks go by virtual address)
-  kDataDirty = 1 << 2,      // written through kseg0 since its last Hit_Writeback_Inv_D
-  kInstrStale = 1 << 3,     // changed since its last Hit_Invalidate_I that followed a write-back
-  kPhaseDPending = 1 << 4,  // Hit_Writeback_Inv_D in this phase, no Hit_Invalidate_I after it yet
-  kReported = 1 << 5,       // its incoherence has been reported; quiet until clean again
-  kMovesSp = 1 << 6,        // holds an instruction that may write sp
+  SCANNED_KSEG0 = 1 << 0,   // its words were searched for traced instructions, fetched via kseg0
+  SCANNED_KSEG1 = 1 << 1,   // the same, via kseg1 (Unicorn's code hooks go by virtual address)
+  DATA_DIRTY = 1 << 2,      // written through kseg0 since its last Hit_Writeback_Inv_D
+  INSTR_STALE = 1 << 3,     // changed since its last Hit_Invalidate_I that followed a write-back
+  PHASE_D_PENDING = 1 << 4, // Hit_Writeback_Inv_D in this phase, no Hit_Invalidate_I after it yet
+  REPORTED = 1 << 5,        // its incoherence has been reported; quiet until clean again
+  MOVES_SP = 1 << 6,        // holds an instruction that may write sp
 };
 
-enum Phase { kPhaseRelocation, kPhaseLoader, kPhaseKernel, kPhaseCount };
-enum class Outcome { kRunning, kKernel, kHalted, kFault, kLimit };
+enum Phase { PHASE_RELOCATION, PHASE_LOADER, PHASE_KERNEL, PHASE_COUNT };
+enum class Outcome { RUNNING, KERNEL, HALTED, FAULT, LIMIT };
 
 struct CacheOpSummary {
   uint64_t count = 0;
@@ -69,8 +69,8 @@ struct Board {
   uint32_t image_area_phys_begin = 0;
   uint32_t image_area_phys_end = 0;
 
-  Phase phase = kPhaseRelocation;
-  Outcome outcome = Outcome::kRunning;
+  Phase phase = PHASE_RELOCATION;
+  Outcome outcome = Outcome::RUNNING;
   bool kernel_entered = false;
   bool restart_pending = false;  // new code hooks were placed; run the stopped block again
   uint32_t stop_pc = 0;
@@ -85,9 +85,9 @@ struct Board {
   uint32_t checked_block = 0;
   bool checked_block_moves_sp = false;
 
-  std::array<uint64_t, kPhaseCount> instructions_by_phase{};
+  std::array<uint64_t, PHASE_COUNT> instructions_by_phase{};
   uint64_t instructions = 0;
-  std::array<PhaseCacheTrace, kPhaseCount> cache;
+  std::array<PhaseCacheTrace, PHASE_COUNT> cache;
   uint64_t sync_count = 0;
 
   bool sp_sample_pending = false;

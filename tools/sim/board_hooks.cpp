@@ -45,7 +45,7 @@ bool scan_line(Board& board, uint32_t address, uint32_t phys_line, uint8_t scann
   const uint32_t virtual_line = (address & ~kSegmentMask) | (phys_line << kLineShift);
   for (uint32_t i = 0; i < memory_map::kCacheLine; i += 4) {
     const uint32_t word = ram_word(board, (phys_line << kLineShift) + i);
-    if (mips_insn::may_write_sp(word)) flags |= kMovesSp;
+    if (mips_insn::may_write_sp(word)) flags |= MOVES_SP;
     if (!mips_insn::is_cache(word) && !mips_insn::is_sync(word)) continue;
     const uint32_t at = virtual_line + i;
     if (!board.hooked_addresses.insert(at).second) continue;
@@ -63,7 +63,7 @@ bool scan_line(Board& board, uint32_t address, uint32_t phys_line, uint8_t scann
 bool check_block_lines(Board& board, uint32_t address, uint32_t size) {
   uint32_t phys = 0;
   if (size == 0 || !ram_address(board, address, phys) || phys + size > board.options.ram_size) return true;
-  const uint8_t scanned_bit = (address & ~kSegmentMask) == kKseg0 ? kScannedKseg0 : kScannedKseg1;
+  const uint8_t scanned_bit = (address & ~kSegmentMask) == kKseg0 ? SCANNED_KSEG0 : SCANNED_KSEG1;
   const uint32_t first = phys >> kLineShift;
   const uint32_t last = (phys + size - 1) >> kLineShift;
   bool hooks_added = false;
@@ -72,7 +72,7 @@ bool check_block_lines(Board& board, uint32_t address, uint32_t size) {
     if (!(board.lines[line] & scanned_bit)) hooks_added |= scan_line(board, address, line, scanned_bit);
     const uint8_t flags = board.lines[line];
     seen |= flags;
-    if (flags & (kDataDirty | kInstrStale)) check_fetch_line(board, address, line);
+    if (flags & (DATA_DIRTY | INSTR_STALE)) check_fetch_line(board, address, line);
   }
   if (hooks_added) {
     // Stopping in a block hook keeps the block from running; it runs again, hooked, at once.
@@ -84,13 +84,13 @@ bool check_block_lines(Board& board, uint32_t address, uint32_t size) {
     return false;
   }
   if (mips_insn::is_branch_to_self(ram_word(board, phys), address)) {
-    stop(board, Outcome::kHalted, address);
+    stop(board, Outcome::HALTED, address);
     return false;
   }
   board.checked_block = address;
   board.checked_epoch = board.write_epoch;
-  board.checked_block_moves_sp = (seen & kMovesSp) != 0;
-  if (board.checked_block_moves_sp && board.phase != kPhaseKernel) board.sp_sample_pending = true;
+  board.checked_block_moves_sp = (seen & MOVES_SP) != 0;
+  if (board.checked_block_moves_sp && board.phase != PHASE_KERNEL) board.sp_sample_pending = true;
   return true;
 }
 
@@ -107,23 +107,23 @@ void on_block(uc_engine* uc, uint64_t address64, uint32_t size, void* user_data)
     if (sp < board.min_sp) board.min_sp = sp;
     board.sp_sample_pending = false;
   }
-  if (board.phase == kPhaseRelocation && address >= memory_map::kLinkBase) {
-    enter_phase(board, kPhaseLoader);
-  } else if (board.phase == kPhaseLoader && address == memory_map::kLoadAddress) {
+  if (board.phase == PHASE_RELOCATION && address >= memory_map::kLinkBase) {
+    enter_phase(board, PHASE_LOADER);
+  } else if (board.phase == PHASE_LOADER && address == memory_map::kLoadAddress) {
     board.kernel_entered = true;
-    enter_phase(board, kPhaseKernel);
-    if (board.options.stop_at_kernel) return stop(board, Outcome::kKernel, address);
+    enter_phase(board, PHASE_KERNEL);
+    if (board.options.stop_at_kernel) return stop(board, Outcome::KERNEL, address);
   }
 
   if (address == board.checked_block && board.write_epoch == board.checked_epoch) {
-    if (board.checked_block_moves_sp && board.phase != kPhaseKernel) board.sp_sample_pending = true;
+    if (board.checked_block_moves_sp && board.phase != PHASE_KERNEL) board.sp_sample_pending = true;
   } else if (!check_block_lines(board, address, size)) {
     return;
   }
 
   const uint64_t count = size >> 2;
   if (board.options.max_insns != 0 && board.instructions + count > board.options.max_insns)
-    return stop(board, Outcome::kLimit, address);
+    return stop(board, Outcome::LIMIT, address);
   board.instructions += count;
   board.instructions_by_phase[board.phase] += count;
 }
@@ -134,11 +134,11 @@ void on_write(uc_engine*, uc_mem_type, uint64_t address64, int size, int64_t, vo
   uint32_t phys = 0;
   if (!ram_address(board, address, phys)) return;
   note_ram_write(board, address, phys);
-  if (board.phase == kPhaseLoader && phys < board.image_area_phys_end &&
+  if (board.phase == PHASE_LOADER && phys < board.image_area_phys_end &&
       phys + static_cast<uint32_t>(size) > board.image_area_phys_begin) {
     char detail[96];
     std::snprintf(detail, sizeof detail, "%d-byte write into the image area after the relocation", size);
-    add_violation(board, "image_write", address, locate_access(board, mips_insn::Access::kStore, address),
+    add_violation(board, "image_write", address, locate_access(board, mips_insn::Access::STORE, address),
                   detail);
   }
 }
@@ -149,14 +149,14 @@ bool on_unmapped(uc_engine*, uc_mem_type type, uint64_t address64, int size, int
   const bool fetch = type == UC_MEM_FETCH_UNMAPPED;
   const bool store = type == UC_MEM_WRITE_UNMAPPED;
   const uint32_t pc = fetch ? address
-                            : locate_access(board, store ? mips_insn::Access::kStore : mips_insn::Access::kLoad,
+                            : locate_access(board, store ? mips_insn::Access::STORE : mips_insn::Access::LOAD,
                                             address);
   char detail[96];
   std::snprintf(detail, sizeof detail, "%s of %d bytes outside RAM and the UART",
                 fetch ? "instruction fetch" : store ? "write" : "read", fetch ? 4 : size);
   add_violation(board, "unmapped", address, pc, detail);
   board.fault_address = address;
-  stop(board, Outcome::kFault, pc);
+  stop(board, Outcome::FAULT, pc);
   return false;
 }
 
@@ -168,14 +168,14 @@ void on_exception(uc_engine*, uint32_t intno, void* user_data) {
   board.fault_address = fault_address;
   std::fprintf(stderr, "tavrune-sim: CPU exception %u (%s) at pc 0x%08x, address 0x%08x\n", intno, name, pc,
                fault_address);
-  stop(board, Outcome::kFault, pc);
+  stop(board, Outcome::FAULT, pc);
 }
 
 bool on_invalid_instruction(uc_engine*, void* user_data) {
   Board& board = board_of(user_data);
   board.fault_address = board.block_start;
   std::fprintf(stderr, "tavrune-sim: invalid instruction in the block at 0x%08x\n", board.block_start);
-  stop(board, Outcome::kFault, board.block_start);
+  stop(board, Outcome::FAULT, board.block_start);
   return false;
 }
 

@@ -12,14 +12,14 @@ void run_board(Board& board, uint32_t entry) {
   for (;;) {
     board.restart_pending = false;
     const uc_err e = uc_emu_start(board.uc, start, kNoStopAddress, 0, 0);
-    if (board.restart_pending && board.outcome == Outcome::kRunning) {
+    if (board.restart_pending && board.outcome == Outcome::RUNNING) {
       start = board.stop_pc;
       continue;
     }
-    if (board.outcome == Outcome::kRunning) {
+    if (board.outcome == Outcome::RUNNING) {
       std::fprintf(stderr, "tavrune-sim: the CPU stopped in the block at 0x%08x: %s\n", board.block_start,
                    uc_strerror(e));
-      board.outcome = Outcome::kFault;
+      board.outcome = Outcome::FAULT;
       board.stop_pc = board.fault_address = board.block_start;
     }
     return;

@@ -19,7 +19,7 @@ std::string hex(uint32_t value) {
 
 void enter_phase(Board& board, Phase phase) {
   board.phase = phase;
-  for (uint8_t& flags : board.lines) flags &= static_cast<uint8_t>(~kPhaseDPending);
+  for (uint8_t& flags : board.lines) flags &= static_cast<uint8_t>(~PHASE_D_PENDING);
 }
 
 void trace_cache_operation(Board& board, uint32_t operation, uint32_t address) {
@@ -30,18 +30,18 @@ void trace_cache_operation(Board& board, uint32_t operation, uint32_t address) {
   uint8_t* flags = in_ram ? &board.lines[phys >> kLineShift] : nullptr;
   if (operation == kHitWritebackInvD) {
     summarise(trace.writeback_inv_d, line_address);
-    if (flags) *flags = static_cast<uint8_t>((*flags & ~kDataDirty) | kPhaseDPending);
+    if (flags) *flags = static_cast<uint8_t>((*flags & ~DATA_DIRTY) | PHASE_D_PENDING);
   } else if (operation == kHitInvalidateI) {
     summarise(trace.invalidate_i, line_address);
     if (flags) {
-      if (!(*flags & kPhaseDPending)) trace.d_before_i = false;
-      if (!(*flags & kDataDirty)) *flags &= static_cast<uint8_t>(~kInstrStale);
-      *flags &= static_cast<uint8_t>(~kPhaseDPending);
+      if (!(*flags & PHASE_D_PENDING)) trace.d_before_i = false;
+      if (!(*flags & DATA_DIRTY)) *flags &= static_cast<uint8_t>(~INSTR_STALE);
+      *flags &= static_cast<uint8_t>(~PHASE_D_PENDING);
     } else {
       trace.d_before_i = false;
     }
   }
-  if (flags && !(*flags & (kDataDirty | kInstrStale))) *flags &= static_cast<uint8_t>(~kReported);
+  if (flags && !(*flags & (DATA_DIRTY | INSTR_STALE))) *flags &= static_cast<uint8_t>(~REPORTED);
 }
 
 void trace_sync(Board& board) {
@@ -52,20 +52,20 @@ void trace_sync(Board& board) {
 void note_ram_write(Board& board, uint32_t address, uint32_t phys) {
   ++board.write_epoch;
   uint8_t& flags = board.lines[phys >> kLineShift];
-  const uint8_t written = (address & ~kSegmentMask) == kKseg0 ? (kDataDirty | kInstrStale) : kInstrStale;
-  flags = static_cast<uint8_t>((flags & ~(kScannedKseg0 | kScannedKseg1 | kMovesSp)) | written);
+  const uint8_t written = (address & ~kSegmentMask) == kKseg0 ? (DATA_DIRTY | INSTR_STALE) : INSTR_STALE;
+  flags = static_cast<uint8_t>((flags & ~(SCANNED_KSEG0 | SCANNED_KSEG1 | MOVES_SP)) | written);
 }
 
 void check_fetch_line(Board& board, uint32_t address, uint32_t line) {
   uint8_t& flags = board.lines[line];
   const bool cached = (address & ~kSegmentMask) == kKseg0;
-  const uint8_t harmful = cached ? (kDataDirty | kInstrStale) : kDataDirty;
-  if (!(flags & harmful) || (flags & kReported)) return;
-  flags |= kReported;
+  const uint8_t harmful = cached ? (DATA_DIRTY | INSTR_STALE) : DATA_DIRTY;
+  if (!(flags & harmful) || (flags & REPORTED)) return;
+  flags |= REPORTED;
   const uint32_t line_address = (address & ~kSegmentMask & ~(memory_map::kCacheLine - 1)) |
                                 (line << kLineShift);
   const uint32_t pc = address > line_address ? address : line_address;
-  const char* why = (flags & kDataDirty)
+  const char* why = (flags & DATA_DIRTY)
                         ? "fetched from a line written through kseg0 and not written back (Hit_Writeback_Inv_D)"
                         : "fetched from a line changed since its last Hit_Invalidate_I after a write-back";
   add_violation(board, "coherence", line_address, pc, std::string("line ") + hex(line_address) + ": " + why);

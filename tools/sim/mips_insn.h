@@ -41,7 +41,7 @@ constexpr bool may_write_sp(uint32_t w) {
   return false;
 }
 
-enum class Access { kNone, kLoad, kStore };
+enum class Access { NONE, LOAD, STORE };
 
 struct MemoryForm {
   Access access;
@@ -51,15 +51,15 @@ struct MemoryForm {
 // Loads and stores of the integer unit; size 0 marks lwl/lwr/swl/swr, which touch part of a word.
 constexpr MemoryForm memory_form(uint32_t w) {
   switch (opcode(w)) {
-    case 0x20: case 0x24: return {Access::kLoad, 1};
-    case 0x21: case 0x25: return {Access::kLoad, 2};
-    case 0x23: case 0x30: return {Access::kLoad, 4};
-    case 0x22: case 0x26: return {Access::kLoad, 0};
-    case 0x28: return {Access::kStore, 1};
-    case 0x29: return {Access::kStore, 2};
-    case 0x2B: case 0x38: return {Access::kStore, 4};
-    case 0x2A: case 0x2E: return {Access::kStore, 0};
-    default: return {Access::kNone, 0};
+    case 0x20: case 0x24: return {Access::LOAD, 1};
+    case 0x21: case 0x25: return {Access::LOAD, 2};
+    case 0x23: case 0x30: return {Access::LOAD, 4};
+    case 0x22: case 0x26: return {Access::LOAD, 0};
+    case 0x28: return {Access::STORE, 1};
+    case 0x29: return {Access::STORE, 2};
+    case 0x2B: case 0x38: return {Access::STORE, 4};
+    case 0x2A: case 0x2E: return {Access::STORE, 0};
+    default: return {Access::NONE, 0};
   }
 }
 

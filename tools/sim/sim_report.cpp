@@ -27,11 +27,11 @@ uint32_t reg(const Board& board, int r) { return read_reg(board.uc, r); }
 
 const char* outcome_name(Outcome outcome) {
   switch (outcome) {
-    case Outcome::kKernel: return "kernel";
-    case Outcome::kHalted: return "halted";
-    case Outcome::kFault: return "fault";
-    case Outcome::kLimit: return "limit";
-    case Outcome::kRunning: break;
+    case Outcome::KERNEL: return "kernel";
+    case Outcome::HALTED: return "halted";
+    case Outcome::FAULT: return "fault";
+    case Outcome::LIMIT: return "limit";
+    case Outcome::RUNNING: break;
   }
   return "running";
 }
@@ -53,12 +53,12 @@ bool write_report(const Board& board, const std::string& path, std::string& erro
       {"min_sp", board.min_sp},
       {"instructions", board.instructions},
       {"console", board.console},  // bytes that are not UTF-8 come out as U+FFFD
-      {"cache", {{"relocation", phase_json(board.cache[kPhaseRelocation])},
-                 {"kernel", phase_json(board.cache[kPhaseLoader])}}},
+      {"cache", {{"relocation", phase_json(board.cache[PHASE_RELOCATION])},
+                 {"kernel", phase_json(board.cache[PHASE_LOADER])}}},
       {"sync_count", board.sync_count},
-      {"instructions_by_phase", {{"relocation", board.instructions_by_phase[kPhaseRelocation]},
-                                 {"loader", board.instructions_by_phase[kPhaseLoader]},
-                                 {"kernel", board.instructions_by_phase[kPhaseKernel]}}},
+      {"instructions_by_phase", {{"relocation", board.instructions_by_phase[PHASE_RELOCATION]},
+                                 {"loader", board.instructions_by_phase[PHASE_LOADER]},
+                                 {"kernel", board.instructions_by_phase[PHASE_KERNEL]}}},
       {"violations", violations},
   };
   std::ofstream out(path);
@@ -73,10 +73,10 @@ bool write_report(const Board& board, const std::string& path, std::string& erro
 void print_summary(const Board& board) {
   std::fprintf(stderr, "tavrune-sim: %s at pc 0x%08x after %llu instructions (relocation %llu, loader %llu, kernel %llu)",
                outcome_name(board.outcome), board.stop_pc, static_cast<unsigned long long>(board.instructions),
-               static_cast<unsigned long long>(board.instructions_by_phase[kPhaseRelocation]),
-               static_cast<unsigned long long>(board.instructions_by_phase[kPhaseLoader]),
-               static_cast<unsigned long long>(board.instructions_by_phase[kPhaseKernel]));
-  if (board.outcome == Outcome::kFault) std::fprintf(stderr, ", fault address 0x%08x", board.fault_address);
+               static_cast<unsigned long long>(board.instructions_by_phase[PHASE_RELOCATION]),
+               static_cast<unsigned long long>(board.instructions_by_phase[PHASE_LOADER]),
+               static_cast<unsigned long long>(board.instructions_by_phase[PHASE_KERNEL]));
+  if (board.outcome == Outcome::FAULT) std::fprintf(stderr, ", fault address 0x%08x", board.fault_address);
   std::fprintf(stderr, "; %llu violation(s)\n", static_cast<unsigned long long>(board.violations_total));
   for (size_t i = 0; i < board.violations.size() && i < kViolationsOnStderr; ++i) {
     const Violation& v = board.violations[i];
@@ -90,6 +90,6 @@ void print_summary(const Board& board) {
 }
 
 int exit_status(const Board& board) {
-  if (board.outcome == Outcome::kFault || board.outcome == Outcome::kLimit) return 1;
+  if (board.outcome == Outcome::FAULT || board.outcome == Outcome::LIMIT) return 1;
   return board.violations_total == 0 ? 0 : 3;
 }

@@ -17,11 +17,11 @@ void report(Board& board, mips_insn::Access access, uint64_t offset, const char*
 uint64_t uart_read(uc_engine*, uint64_t offset, unsigned size, void* user_data) {
   Board& board = *static_cast<Board*>(user_data);
   if (size != 4) {
-    report(board, mips_insn::Access::kLoad, offset, "read that is not 32 bits wide");
+    report(board, mips_insn::Access::LOAD, offset, "read that is not 32 bits wide");
     return 0;
   }
   if (offset != kUartLsrOffset) {
-    report(board, mips_insn::Access::kLoad, offset, "read of a register other than the line status");
+    report(board, mips_insn::Access::LOAD, offset, "read of a register other than the line status");
     return 0;
   }
   if (board.uart_busy_reads_left > 0) {
@@ -34,15 +34,15 @@ uint64_t uart_read(uc_engine*, uint64_t offset, unsigned size, void* user_data) 
 void uart_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void* user_data) {
   Board& board = *static_cast<Board*>(user_data);
   if (size != 4) {
-    report(board, mips_insn::Access::kStore, offset, "write that is not 32 bits wide");
+    report(board, mips_insn::Access::STORE, offset, "write that is not 32 bits wide");
     return;
   }
   if (offset != kUartThrOffset) {
-    report(board, mips_insn::Access::kStore, offset, "write to a register other than the transmit holding");
+    report(board, mips_insn::Access::STORE, offset, "write to a register other than the transmit holding");
     return;
   }
   if (board.uart_busy_reads_left > 0)
-    report(board, mips_insn::Access::kStore, offset, "transmit holding written while the line status reads busy");
+    report(board, mips_insn::Access::STORE, offset, "transmit holding written while the line status reads busy");
   const char byte = static_cast<char>(value & 0xFF);
   board.console.push_back(byte);
   std::fputc(static_cast<unsigned char>(byte), stdout);
