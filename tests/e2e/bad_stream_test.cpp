@@ -66,4 +66,19 @@ TEST(BadStream, EndMarkerBeforeTheDeclaredSizeStillStartsTheKernel) {
   EXPECT_TRUE(run.report["violations"].empty()) << run.report["violations"];
 }
 
+// A stream that declares 0 bytes (only --force embeds it): nothing is decoded over the loaded
+// image, so the jump to the kernel entry starts the loader's own loaded copy, which boots
+// again, and so on for ever. A legitimate endless run: --max-insns ends it.
+TEST(BadStream, DeclaringNoBytesRestartsTheLoaderUntilTheLimit) {
+  const std::vector<uint8_t> stream = lzma_streams::encode({}, {}, lzma_streams::HeaderForm::KNOWN_SIZE);
+  const SimRun run = run_sim(image_from_stream(stream, "--force"), {"--max-insns", "5000000"});
+  EXPECT_EQ(run.exit_status, 1) << run.err;
+  EXPECT_EQ(run.report["outcome"], "limit");
+  EXPECT_TRUE(run.report["kernel_entered"]);
+  const std::string boot = std::string(kLoaderHead) + kProgress + kStartLine;
+  ASSERT_GT(run.out.size(), 10 * boot.size());
+  for (size_t at = 0; at + boot.size() <= run.out.size(); at += boot.size())
+    ASSERT_EQ(run.out.substr(at, boot.size()), boot) << "at " << at;
+}
+
 }  // namespace

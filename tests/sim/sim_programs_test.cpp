@@ -140,6 +140,17 @@ TEST(SimRegisters, EnterAtDumpAndFill) {
   EXPECT_EQ(read_file(zero), std::string(16, '\0'));
 }
 
+// Unicorn gives the room of stale translations back only when its whole cache is flushed;
+// these rounds make the emulator flush it a few times on the way.
+TEST(SimTranslationCache, CodeRewrittenAndRunAgainRunsOnAcrossFlushes) {
+  const SimRun run = run_sim(sim_image("rewrite_loop.elf"), {"--args", "0,0,6000,0"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.report["outcome"], "halted");
+  EXPECT_EQ(run.report["a1"], 6000u);
+  EXPECT_EQ(run.report["a0"], 6000u * 1022);
+  EXPECT_TRUE(run.report["violations"].empty()) << run.report["violations"];  // cache and sync still traced
+}
+
 // relocate.S modes: how the copy at the link base was made coherent, and what that brings.
 TEST(SimCacheTrace, RelocationAndKernelPassesAndCoherence) {
   struct Case {

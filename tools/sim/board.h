@@ -24,6 +24,13 @@ constexpr uint32_t kLineShift = 5;
 static_assert((1u << kLineShift) == memory_map::kCacheLine);
 static_assert(kUartPhysical == 0x18020000u && kUartLsrOffset == 0x14);
 constexpr size_t kMaxListedViolations = 10000;
+// Unicorn never reuses the room of a translation that a store made stale, and once its 1 GiB
+// translation cache is full it crashes while flushing it in the middle of a block. Code that
+// is rewritten and run again and again (a loader that starts its own loaded copy once more)
+// gets there in a minute or less, so the emulator flushes the cache itself, between blocks,
+// once blocks of this many bytes of guest code have been translated again: 20 to 40 times as
+// much host code, far below the cache's size.
+constexpr uint32_t kRetranslatedBytesPerFlush = 8u << 20;
 
 // Per 32-byte line of RAM.
 enum LineFlag : uint8_t {
@@ -34,6 +41,7 @@ enum LineFlag : uint8_t {
   PHASE_D_PENDING = 1 << 4, // Hit_Writeback_Inv_D in this phase, no Hit_Invalidate_I after it yet
   REPORTED = 1 << 5,        // its incoherence has been reported; quiet until clean again
   MOVES_SP = 1 << 6,        // holds an instruction that may write sp
+  RAN_BEFORE = 1 << 7,      // scanned before: a new scan means a store made its code stale
 };
 
 enum Phase { PHASE_RELOCATION, PHASE_LOADER, PHASE_KERNEL, PHASE_COUNT };
@@ -73,6 +81,8 @@ struct Board {
   Outcome outcome = Outcome::RUNNING;
   bool kernel_entered = false;
   bool restart_pending = false;  // new code hooks were placed; run the stopped block again
+  bool flush_pending = false;    // the translation cache is to be flushed before the restart
+  uint32_t retranslated_bytes = 0;  // since the last flush
   uint32_t stop_pc = 0;
   uint32_t fault_address = 0;
 

@@ -19,6 +19,13 @@ void stop(Board& board, Outcome outcome, uint32_t pc) {
   uc_emu_stop(board.uc);
 }
 
+// Stopping in a block hook keeps the block from running; run_board starts it again at once.
+void restart_at(Board& board, uint32_t address) {
+  board.restart_pending = true;
+  board.stop_pc = address;
+  uc_emu_stop(board.uc);
+}
+
 // Unicorn runs cache and sync as no-ops and reports neither, so each one met in code about to
 // run gets a code hook of its own. Returns true when a hook was added, which only takes effect
 // once the blocks over the line are translated again.
@@ -54,7 +61,7 @@ bool scan_line(Board& board, uint32_t address, uint32_t phys_line, uint8_t scann
                 at, at);
     added = true;
   }
-  flags |= scanned_bit;
+  flags |= scanned_bit | RAN_BEFORE;
   return added;
 }
 
@@ -67,20 +74,24 @@ bool check_block_lines(Board& board, uint32_t address, uint32_t size) {
   const uint32_t first = phys >> kLineShift;
   const uint32_t last = (phys + size - 1) >> kLineShift;
   bool hooks_added = false;
+  bool retranslated = false;
   uint8_t seen = 0;
   for (uint32_t line = first; line <= last; ++line) {
-    if (!(board.lines[line] & scanned_bit)) hooks_added |= scan_line(board, address, line, scanned_bit);
+    if (!(board.lines[line] & scanned_bit)) {
+      retranslated |= (board.lines[line] & RAN_BEFORE) != 0;
+      hooks_added |= scan_line(board, address, line, scanned_bit);
+    }
     const uint8_t flags = board.lines[line];
     seen |= flags;
     if (flags & (DATA_DIRTY | INSTR_STALE)) check_fetch_line(board, address, line);
   }
+  // A store into a block's code makes Unicorn translate the whole block again.
+  if (retranslated) board.retranslated_bytes += size;
   if (hooks_added) {
-    // Stopping in a block hook keeps the block from running; it runs again, hooked, at once.
+    // The block runs again, hooked, once its stale translation is gone.
     const uint32_t segment = address & ~kSegmentMask;
     uc_ctl_remove_cache(board.uc, segment | (first << kLineShift), segment | ((last + 1) << kLineShift));
-    board.restart_pending = true;
-    board.stop_pc = address;
-    uc_emu_stop(board.uc);
+    restart_at(board, address);
     return false;
   }
   if (mips_insn::is_branch_to_self(ram_word(board, phys), address)) {
@@ -99,6 +110,11 @@ void on_block(uc_engine* uc, uint64_t address64, uint32_t size, void* user_data)
   const uint32_t address = static_cast<uint32_t>(address64);
   board.block_start = address;
   board.block_size = size;
+  // Between blocks no translation is running, so the whole cache may go.
+  if (board.retranslated_bytes >= kRetranslatedBytesPerFlush) {
+    board.flush_pending = true;
+    return restart_at(board, address);
+  }
 
   // The stack pointer is sampled at the block after one that may have moved it, so a dip
   // and return inside one block goes unseen.

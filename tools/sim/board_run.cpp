@@ -13,6 +13,11 @@ void run_board(Board& board, uint32_t entry) {
     board.restart_pending = false;
     const uc_err e = uc_emu_start(board.uc, start, kNoStopAddress, 0, 0);
     if (board.restart_pending && board.outcome == Outcome::RUNNING) {
+      if (board.flush_pending) {
+        uc_ctl_flush_tlb(board.uc);  // despite its name: UC_CTL_TB_FLUSH, the translation cache
+        board.flush_pending = false;
+        board.retranslated_bytes = 0;
+      }
       start = board.stop_pc;
       continue;
     }
