@@ -123,6 +123,17 @@ TEST(SimRegisters, FirmwareStateArgumentsCountsAndStack) {
   EXPECT_EQ(set.report["a3"], 7u);
 }
 
+TEST(SimRegisters, EnteredAtPhysicalZero) {
+  for (const char* entry : {"0x80000000", "0xa0000000"}) {
+    SCOPED_TRACE(entry);
+    const SimRun run = run_sim(sim_image("registers.elf"), {"--enter-at", entry});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.report["outcome"], "halted");
+    EXPECT_EQ(run.report["pc"], std::stoul(entry, nullptr, 16) + 0x28);
+    EXPECT_EQ(run.report["instructions"], 5u + 2 + 3 * 1000);
+  }
+}
+
 TEST(SimRegisters, EnterAtDumpAndFill) {
   const std::string loaded = temp_path("loaded.bin"), around = temp_path("around.bin"),
                     zero = temp_path("zero.bin");

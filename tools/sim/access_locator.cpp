@@ -50,9 +50,7 @@ uint32_t effective_address(Board& board, uint32_t word) {
 }
 
 bool same_word(uint32_t a, uint32_t b) {
-  const bool a_unmapped = (a & ~kSegmentMask) == kKseg0 || (a & ~kSegmentMask) == kKseg1;
-  const bool b_unmapped = (b & ~kSegmentMask) == kKseg0 || (b & ~kSegmentMask) == kKseg1;
-  if (a_unmapped && b_unmapped) return ((a ^ b) & kSegmentMask & ~3u) == 0;
+  if (unmapped_segment(a) && unmapped_segment(b)) return ((a ^ b) & kSegmentMask & ~3u) == 0;
   return ((a ^ b) & ~3u) == 0;
 }
 
@@ -94,9 +92,8 @@ const char* locate_exception(Board& board, uint32_t intno, uint32_t& pc, uint32_
     const mips_insn::MemoryForm form = mips_insn::memory_form(word);
     if (!data_fault || form.access == Access::NONE) continue;
     const uint32_t ea = effective_address(board, word);
-    const uint32_t segment = ea & ~kSegmentMask;
     const bool misaligned = form.size > 1 && ea % form.size != 0;
-    if (misaligned || (segment != kKseg0 && segment != kKseg1)) {
+    if (misaligned || !unmapped_segment(ea)) {
       pc = at;
       fault_address = ea;
       break;

@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "board/memory_map.h"
+#include "tools/sim/address_space.h"
 #include "tools/sim/sim_options.h"
 
-constexpr uint32_t kKseg0 = 0x80000000u;
-constexpr uint32_t kKseg1 = 0xA0000000u;
-constexpr uint32_t kSegmentMask = 0x1FFFFFFFu;
 constexpr uint32_t kUartPhysical = memory_map::kUartBase & kSegmentMask;
 constexpr uint32_t kUartPageSize = 0x1000;
 constexpr uint32_t kUartThrOffset = memory_map::kUartTransmitHolding - memory_map::kUartBase;
@@ -112,10 +110,7 @@ struct Board {
 };
 
 inline bool ram_address(const Board& board, uint32_t address, uint32_t& phys) {
-  const uint32_t segment = address & ~kSegmentMask;
-  if (segment != kKseg0 && segment != kKseg1) return false;
-  phys = address & kSegmentMask;
-  return phys < board.options.ram_size;
+  return ram_range(address, 1, board.options.ram_size, phys);
 }
 
 inline uint32_t ram_word(const Board& board, uint32_t phys) {

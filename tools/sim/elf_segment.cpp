@@ -1,9 +1,17 @@
 #include "tools/sim/elf_segment.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
+
+// No ELF file the board can load comes near this; it stops a read of /dev/zero or the like.
+constexpr size_t kMaxFileSize = size_t{1} << 30;
 
 constexpr uint32_t kElfHeaderSize = 52;
 constexpr uint32_t kProgramHeaderSize = 32;
@@ -18,6 +26,35 @@ uint16_t be16(const std::vector<uint8_t>& b, size_t at) {
   return static_cast<uint16_t>(b[at] << 8 | b[at + 1]);
 }
 
+// The whole file; false with `why` set when it cannot be read.
+bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::string("cannot be opened: ") + std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    close(fd);
+    why = "is a directory, not an ELF file";
+    return false;
+  }
+  uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 || bytes.size() + static_cast<size_t>(got) > kMaxFileSize) {
+      why = got < 0 ? std::string("cannot be read: ") + std::strerror(errno) : "is larger than 1 GiB";
+      close(fd);
+      return false;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  close(fd);
+  return true;
+}
+
 }  // namespace
 
 bool read_load_segment(const std::string& path, LoadSegment& segment, std::string& error) {
@@ -25,9 +62,9 @@ bool read_load_segment(const std::string& path, LoadSegment& segment, std::strin
     error = path + ": " + why;
     return false;
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot be opened");
-  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> file;
+  std::string why;
+  if (!read_file(path, file, why)) return fail(why);
   if (file.size() < kElfHeaderSize || file[0] != 0x7F || file[1] != 'E' || file[2] != 'L' || file[3] != 'F')
     return fail("not an ELF file");
   if (file[4] != 1) return fail("not a 32-bit ELF file");
@@ -59,5 +96,10 @@ bool read_load_segment(const std::string& path, LoadSegment& segment, std::strin
   if (loads == 0) return fail("no loadable segment");
   if (segment.memory_size == 0) return fail("the loadable segment is empty");
   if (entry != segment.address) return fail("entry is not the first byte of the loadable segment");
+  if (entry % 4 != 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, "the entry 0x%08x is not 4-byte aligned", entry);
+    return fail(text);
+  }
   return true;
 }

@@ -43,6 +43,9 @@ bool run_rom(Board& board, uint32_t entry, std::string& error) {
   if (e == UC_ERR_OK) e = uc_mem_write(board.uc, kRomPhysical, bytes, sizeof bytes);
   if (e == UC_ERR_OK) e = uc_emu_start(board.uc, kRomAddress, entry, 0, 0);
   if (e == UC_ERR_OK) e = uc_mem_unmap(board.uc, kRomPhysical, kRomSize);
+  // Unicorn keeps the translation that stopped the stub at the entry; at physical 0 it does
+  // not drop it, and the run proper would stop there before its first instruction.
+  if (e == UC_ERR_OK) e = uc_ctl_remove_cache(board.uc, entry, entry + 4);
   uint32_t pc = 0;
   uc_reg_read(board.uc, UC_MIPS_REG_PC, &pc);
   if (e != UC_ERR_OK || pc != entry) {
@@ -58,7 +61,7 @@ bool boot_firmware(Board& board, const LoadSegment& segment, uint32_t& entry, st
   const SimOptions& options = board.options;
   entry = options.enter_at_given ? options.enter_at : segment.address;
   uint32_t phys = 0;
-  if (!ram_address(board, entry, phys) || uint64_t{phys} + segment.memory_size > options.ram_size) {
+  if (!ram_range(entry, segment.memory_size, options.ram_size, phys)) {
     char text[160];
     std::snprintf(text, sizeof text,
                   "the segment of %u bytes at 0x%08x does not fit in RAM (kseg0/kseg1, %u bytes)",
@@ -98,4 +101,11 @@ bool boot_firmware(Board& board, const LoadSegment& segment, uint32_t& entry, st
   const uint32_t sp = kKseg0 + options.ram_size - 16;
   uc_reg_write(board.uc, UC_MIPS_REG_SP, &sp);
   return true;
+}
+
+void release_board(Board& board) {
+  if (board.uc != nullptr) uc_close(board.uc);
+  board.uc = nullptr;
+  std::free(board.ram);
+  board.ram = nullptr;
 }

@@ -1,12 +1,12 @@
 // tavrune-sim: boots a loader's ELF file on an emulated AR7XXX/AR9XXX board.
 #include <cstdio>
-#include <fstream>
 
 #include "tools/sim/board.h"
 #include "tools/sim/board_hooks.h"
 #include "tools/sim/board_run.h"
 #include "tools/sim/elf_segment.h"
 #include "tools/sim/firmware.h"
+#include "tools/sim/output_file.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_report.h"
 
@@ -19,25 +19,25 @@ int fail(const std::string& message) {
   return kExitBadInput;
 }
 
-bool write_dump(const Board& board, const DumpRequest& dump, std::string& error) {
-  uint32_t phys = 0;
-  if (!ram_address(board, dump.address, phys) || uint64_t{phys} + dump.length > board.options.ram_size) {
-    error = "--dump " + dump.file + ": the range is not inside RAM (kseg0/kseg1)";
-    return false;
-  }
-  std::ofstream out(dump.file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(board.ram + phys), dump.length);
-  if (!out) {
-    error = dump.file + ": cannot write the dump";
-    return false;
-  }
-  return true;
+// Every file the run is to write, checked before the CPU starts, so that a long run does not
+// end in a message that it cannot keep its results.
+bool outputs_usable(const SimOptions& options, std::string& error) {
+  for (const DumpRequest& dump : options.dumps)
+    if (!output_path_usable(dump.file, error)) return false;
+  return options.report.empty() || output_path_usable(options.report, error);
 }
+
+// Releases the CPU and the RAM on every way out of main.
+struct BoardRelease {
+  Board& board;
+  ~BoardRelease() { release_board(board); }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Board board;
+  const BoardRelease release{board};
   const int parsed = parse_sim_options(argc, argv, board.options);
   if (parsed == 1) return 0;
   if (parsed != 0) return parsed;
@@ -46,14 +46,21 @@ int main(int argc, char** argv) {
   std::string error;
   uint32_t entry = 0;
   if (!read_load_segment(board.options.image, segment, error)) return fail(error);
+  if (!outputs_usable(board.options, error)) return fail(error);
   if (!boot_firmware(board, segment, entry, error)) return fail(error);
   if (!install_board_hooks(board, error)) return fail(error);
 
   run_board(board, entry);
 
   print_summary(board);
-  for (const DumpRequest& dump : board.options.dumps)
-    if (!write_dump(board, dump, error)) return fail(error);
-  if (!board.options.report.empty() && !write_report(board, board.options.report, error)) return fail(error);
+  for (const DumpRequest& dump : board.options.dumps) {
+    uint32_t phys = 0;
+    ram_range(dump.address, dump.length, board.options.ram_size, phys);  // checked with the options
+    if (!write_output_file(dump.file, board.ram + phys, dump.length, error)) return fail(error);
+  }
+  if (!board.options.report.empty()) {
+    const std::string report = report_json(board);
+    if (!write_output_file(board.options.report, report.data(), report.size(), error)) return fail(error);
+  }
   return exit_status(board);
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/sim/address_space.h"
+
 namespace {
 
 constexpr const char* kHelp = R"(usage: tavrune-sim IMAGE.elf [options]
@@ -13,9 +15,9 @@ Boots IMAGE.elf on an emulated AR7XXX/AR9XXX board (MIPS 24Kc, big-endian) and p
 exactly the bytes written to the UART on stdout. A summary and every violation go to stderr.
 
 The firmware's part: the ELF file (32-bit big-endian MIPS executable, one loadable segment,
-entry at its first byte) is copied to its address, the rest of RAM is filled, CP0 Status and
-Config are set, a0-a3 receive the boot arguments, sp is the top of RAM less 16 (kseg0), and
-the CPU jumps to the segment's first byte.
+entry at its first byte, 4-byte aligned) is copied to its address, the rest of RAM is filled,
+CP0 Status and Config are set, a0-a3 receive the boot arguments, sp is the top of RAM less 16
+(kseg0), and the CPU jumps to the segment's first byte.
 
 Options (numbers in C notation: 0x... hexadecimal or decimal; sizes in bytes):
   --args A0,A1,A2,A3   boot arguments in a0-a3 (default 0xa0a0a0a0,0xa1a1a1a1,0xa2a2a2a2,0xa3a3a3a3)
@@ -75,9 +77,14 @@ Not modelled: real cache contents and timing, CP0 Count (it does not advance), i
 the TLB beyond Unicorn's own, UART input and settings, UART reached through kseg0, the
 firmware's own code. pc of a fault is the instruction found for the access in its block.
 
+Files: every option, the --dump ranges and whether each FILE can be written are checked
+before the CPU starts. A FILE is written at the end of the run, whole or not at all: a regular
+file through a temporary file beside it, renamed into place; a device or pipe in place.
+
 Exit status: 0 when the run ended "halted" or "kernel" with no violation; 1 on "fault" or
-"limit"; 2 on a bad command line, an unreadable or unsuitable ELF file, or a failed dump or
-report; 3 when the run ended "halted" or "kernel" but with violations.
+"limit"; 2 on a bad command line, an unreadable or unsuitable ELF file, or a dump or report
+that cannot be written (the reason on stderr); 3 when the run ended "halted" or "kernel" but
+with violations.
 )";
 
 bool parse_u64(const char* text, uint64_t& value) {
@@ -117,6 +124,7 @@ bool parse_dump(const std::string& text, DumpRequest& dump) {
   if (first == std::string::npos) return false;
   const size_t second = text.find(':', first + 1);
   if (second == std::string::npos || second + 1 >= text.size()) return false;
+  dump.text = text;
   dump.file = text.substr(second + 1);
   return parse_u32(text.substr(0, first).c_str(), dump.address) &&
          parse_u32(text.substr(first + 1, second - first - 1).c_str(), dump.length);
@@ -133,7 +141,7 @@ int parse_sim_options(int argc, char** argv, SimOptions& options) {
     }
     if (arg == "--stop-at-kernel") { options.stop_at_kernel = true; continue; }
     if (arg == "--no-fill") { options.fill = false; continue; }
-    if (arg.rfind("--", 0) != 0) {
+    if (arg.size() < 2 || arg[0] != '-') {  // "-" alone is a file's name
       if (!options.image.empty()) return bad("image", argv[i], "only one ELF file may be given");
       options.image = arg;
       continue;
@@ -162,6 +170,7 @@ int parse_sim_options(int argc, char** argv, SimOptions& options) {
     } else if (arg == "--max-insns") {
       if (!parse_u64(value, options.max_insns)) return bad("--max-insns", value, "needs a count");
     } else if (arg == "--report") {
+      if (*value == '\0') return bad("--report", value, "needs a file name");
       options.report = value;
     } else if (arg == "--status") {
       if (!parse_u32(value, options.status)) return bad("--status", value, "needs a 32-bit word");
@@ -174,6 +183,12 @@ int parse_sim_options(int argc, char** argv, SimOptions& options) {
   if (options.image.empty()) {
     std::fprintf(stderr, "tavrune-sim: no ELF file given (see --help)\n");
     return 2;
+  }
+  // RAM's size is known only now; a dump outside it is refused before anything runs.
+  for (const DumpRequest& dump : options.dumps) {
+    uint32_t phys = 0;
+    if (!ram_range(dump.address, dump.length, options.ram_size, phys))
+      return bad("--dump", dump.text.c_str(), "the range is not inside RAM (kseg0/kseg1)");
   }
   return 0;
 }

@@ -9,6 +9,7 @@ struct DumpRequest {
   uint32_t address;
   uint32_t length;
   std::string file;
+  std::string text;  // as given, ADDR:LEN:FILE
 };
 
 struct SimOptions {

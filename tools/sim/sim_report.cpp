@@ -3,7 +3,6 @@
 #include <unicorn/mips.h>
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -36,7 +35,7 @@ const char* outcome_name(Outcome outcome) {
   return "running";
 }
 
-bool write_report(const Board& board, const std::string& path, std::string& error) {
+std::string report_json(const Board& board) {
   nlohmann::json violations = nlohmann::json::array();
   for (const Violation& v : board.violations)
     violations.push_back({{"kind", v.kind}, {"address", v.address}, {"pc", v.pc}, {"detail", v.detail}});
@@ -61,13 +60,7 @@ bool write_report(const Board& board, const std::string& path, std::string& erro
                                  {"kernel", board.instructions_by_phase[PHASE_KERNEL]}}},
       {"violations", violations},
   };
-  std::ofstream out(path);
-  out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-  if (!out) {
-    error = path + ": cannot write the report";
-    return false;
-  }
-  return true;
+  return report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 void print_summary(const Board& board) {

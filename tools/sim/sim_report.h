@@ -4,7 +4,7 @@
 
 #include "tools/sim/board.h"
 
-bool write_report(const Board& board, const std::string& path, std::string& error);
+std::string report_json(const Board& board);
 void print_summary(const Board& board);
 int exit_status(const Board& board);
 const char* outcome_name(Outcome outcome);
