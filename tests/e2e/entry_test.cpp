@@ -1,5 +1,5 @@
 // Where the firmware may enter the image: the load address, the link base itself (no copy,
-// no cache pass, no sync), and another address that keeps the overlap limit.
+// no cache pass, no sync), and other addresses that keep the overlap limit, kseg1 among them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,6 +27,8 @@ TEST(Entry, BootsFromEveryAllowedAddress) {
       {0x81800000u, false},
       {0x80A00010u, true},           // not on a line boundary
       {0x81800000u - area, true},    // the loaded image area ends right at its copy
+      {0xA0060000u, true},           // the load address through kseg1
+      {0x82000000u, true},           // above the image area
   };
   const std::string expected_start = std::string(kLoaderHead) + kProgress + kStartLine;
   for (const auto& c : cases) {

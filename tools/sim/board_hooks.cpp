@@ -123,9 +123,13 @@ void on_block(uc_engine* uc, uint64_t address64, uint32_t size, void* user_data)
     if (sp < board.min_sp) board.min_sp = sp;
     board.sp_sample_pending = false;
   }
-  if (board.phase == PHASE_RELOCATION && address >= memory_map::kLinkBase) {
+  // Phases go by physical address: an image entered through kseg1 relocates like any other.
+  uint32_t phys = 0;
+  const bool in_ram = ram_address(board, address, phys);
+  if (board.phase == PHASE_RELOCATION && in_ram && phys >= board.image_area_phys_begin &&
+      phys < board.image_area_phys_end) {
     enter_phase(board, PHASE_LOADER);
-  } else if (board.phase == PHASE_LOADER && address == memory_map::kLoadAddress) {
+  } else if (board.phase == PHASE_LOADER && in_ram && phys == (memory_map::kLoadAddress & kSegmentMask)) {
     board.kernel_entered = true;
     enter_phase(board, PHASE_KERNEL);
     if (board.options.stop_at_kernel) return stop(board, Outcome::KERNEL, address);

@@ -42,9 +42,10 @@ transmit holding at 0x00 (low 8 bits to stdout), line status at 0x14 (0x60 when 
 transmitter is empty, 0x00 while busy). Any other access outside RAM and that 4 KiB page
 stops the run ("fault"), as does a CPU exception.
 
-Phases: "relocation" runs until the first instruction fetched at or above the link base
-0x81800000; "loader" from there until the block at the kernel entry 0x80060000; "kernel"
-after it. Entered at the link base, the relocation phase is empty.
+Phases, by physical address (kseg0 and kseg1 alike): "relocation" runs until the first
+instruction fetched from the image area [0x81800000, 0x81800000 + segment size rounded up
+to 32); "loader" from there until the block at the kernel entry 0x80060000; "kernel" after
+it. Entered at the link base, the relocation phase is empty.
 
 Ends of a run (report "outcome"): "kernel" (with --stop-at-kernel), "halted" (a branch or jump
 to itself, e.g. the loader's halt or the kernel's idle loop), "fault" (CPU exception or
@@ -59,9 +60,7 @@ Violations (report "violations", stderr; the run goes on after each, at most 100
   uart         an access to the UART that is not 32 bits wide or not to 0x00/0x14 (ignored:
                nothing is sent), or a write to 0x00 while the line status still reads busy
                (the byte is still sent)
-  image_write  a write into the image area [0x81800000, 0x81800000 + segment size rounded up
-               to 32) after the first instruction at or above the link base, until the kernel
-               entry
+  image_write  a write into the image area in the loader phase
   unmapped     an access outside RAM and the UART (ends the run with outcome "fault")
   coherence    an instruction fetched from a 32-byte line that, per the model below, the
                caches do not hold coherently; named once per line until the line is clean again
