@@ -1,8 +1,9 @@
 /* The demo kernel: shows what a loader handed over, then idles.
  *
- * Prints, on the SoC's UART, the four words it received in a0-a3, the CP0 Status and
- * Config it found, and the 32-bit FNV-1a checksum of the first `length` bytes of its own
- * image, `length` being the word at image offset 8. Each line ends in "\r\n". */
+ * Prints, on the SoC's UART, the four words it received in a0-a3, the CP0 Status, Config,
+ * WatchLo, WatchHi and Cause it found, and the 32-bit FNV-1a checksum of the first `length`
+ * bytes of its own image, `length` being the word at image offset 8. Each line ends in
+ * "\r\n". */
 	.set	noreorder
 	.set	noat
 
@@ -64,6 +65,25 @@ demo_main:
 	jal	put_string
 	nop
 	mfc0	$a0, $16
+	jal	put_hex
+	nop
+
+	la	$a0, text_watchlo
+	jal	put_string
+	nop
+	mfc0	$a0, $18
+	jal	put_hex
+	nop
+	la	$a0, text_watchhi
+	jal	put_string
+	nop
+	mfc0	$a0, $19
+	jal	put_hex
+	nop
+	la	$a0, text_cause
+	jal	put_string
+	nop
+	mfc0	$a0, $13
 	jal	put_hex
 	nop
 
@@ -151,6 +171,9 @@ text_a2:	.asciz	" a2="
 text_a3:	.asciz	" a3="
 text_status:	.asciz	"\r\ndemo: status="
 text_config:	.asciz	" config="
+text_watchlo:	.asciz	"\r\ndemo: watchlo="
+text_watchhi:	.asciz	" watchhi="
+text_cause:	.asciz	" cause="
 text_length:	.asciz	"\r\ndemo: length="
 text_fnv:	.asciz	" fnv1a="
 text_idle:	.asciz	"\r\ndemo: idle\r\n"

@@ -95,9 +95,15 @@ TEST(DemoBoot, CachePassesOverTheCopyAndOverTheKernel) {
   EXPECT_LE(number(run.report["min_sp"]), facts.first_stack_pointer());
 }
 
-TEST(DemoBoot, StopsAtTheKernelWithTheArgumentsInPlace) {
-  const SimRun run = run_sim(sim_image("demo-kernel.elf"), {"--args", "1,0x80000000,0xfffffffe,7", "--stop-at-kernel"});
+// WatchLo, WatchHi and Cause the demo kernel shows (zero, over the firmware's non-zero words:
+// the console tests above); Count and Compare, which Unicorn does not keep, the report gives.
+TEST(DemoBoot, StopsAtTheKernelWithArgumentsStackAndCp0AsStartupLeftThem) {
+  const std::string elf = sim_image("demo-kernel.elf");
+  const SimRun run = run_sim(elf, {"--args", "1,0x80000000,0xfffffffe,7", "--stop-at-kernel"});
   EXPECT_EQ(run.report["outcome"], "kernel");
+  EXPECT_EQ(number(run.report["loader_sp"]), image_facts(elf).first_stack_pointer());  // at boot_sequence
+  EXPECT_EQ(number(run.report["count"]), 0u);
+  EXPECT_EQ(number(run.report["compare"]), 0u);
   EXPECT_EQ(number(run.report["pc"]), 0x80060000u);
   EXPECT_EQ(number(run.report["a0"]), 1u);
   EXPECT_EQ(number(run.report["a1"]), 0x80000000u);

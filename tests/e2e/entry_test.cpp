@@ -43,6 +43,9 @@ TEST(Entry, BootsFromEveryAllowedAddress) {
     EXPECT_EQ(relocation["sync_count"].get<uint32_t>(), c.relocates ? 1u : 0u);
     EXPECT_EQ(run.report["sync_count"].get<uint32_t>(), c.relocates ? 1u : 0u);
     EXPECT_EQ(run.report["instructions_by_phase"]["relocation"].get<uint64_t>() == 0, !c.relocates);
+    if (c.relocates) {  // else the loader phase begins at startup, with the firmware's sp
+      EXPECT_EQ(run.report["loader_sp"].get<uint32_t>(), facts.first_stack_pointer());
+    }
   }
 }
 

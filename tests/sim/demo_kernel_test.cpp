@@ -10,6 +10,9 @@
 
 namespace {
 
+// WatchLo, WatchHi and Cause as the emulator's firmware leaves them.
+const DemoWatchAndCause kFirmwareCp0 = {0x80060008u, 0x40FF0FF8u, 0x08800300u};
+
 // Only K0 of Config is the firmware's; the other bits are the CPU model's, read back here by
 // a program that reports what mfc0 gives.
 uint32_t config_as_found() {
@@ -39,7 +42,7 @@ TEST_F(DemoKernel, ShowsArgumentsCp0AndChecksum) {
     if (!c.args.empty()) args = {"--args", c.args};
     const SimRun run = run_sim(sim_image("demo-kernel.elf"), args);
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.out, expected_demo_console(image, c.words, 0x00400006u, config));
+    EXPECT_EQ(run.out, expected_demo_console(image, c.words, 0x00400006u, config, kFirmwareCp0));
     EXPECT_EQ(run.report["outcome"], "halted");
     EXPECT_TRUE(run.report["violations"].empty());
   }
@@ -53,7 +56,7 @@ TEST_F(DemoKernel, LargeKernelChecksumsItsSixteenMegabytes) {
   const uint32_t args[4] = {0xA0A0A0A0u, 0xA1A1A1A1u, 0xA2A2A2A2u, 0xA3A3A3A3u};
   const SimRun run = run_sim(sim_image("demo-kernel-16m.elf"), {});
   EXPECT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(run.out, expected_demo_console(image, args, 0x00400006u, config_as_found()));
+  EXPECT_EQ(run.out, expected_demo_console(image, args, 0x00400006u, config_as_found(), kFirmwareCp0));
 }
 
 }  // namespace

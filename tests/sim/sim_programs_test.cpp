@@ -123,6 +123,27 @@ TEST(SimRegisters, FirmwareStateArgumentsCountsAndStack) {
   EXPECT_EQ(set.report["a3"], 7u);
 }
 
+// Non-zero, so that a startup that fails to clear one of them shows it to the kernel.
+TEST(SimRegisters, FirmwareLeavesWatchCauseCountAndCompareSet) {
+  const SimRun run = run_sim(sim_image("cp0_state.elf"), {"--args", mode(0)});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.report["a0"], 0x80060008u);  // WatchLo: no I, R or W bit, nothing watched
+  EXPECT_EQ(run.report["a1"], 0x40FF0FF8u);  // WatchHi
+  EXPECT_EQ(run.report["a2"], 0x08800300u);  // Cause: DC, IV, IP1, IP0
+  EXPECT_EQ(run.report["count"], 0x01234567u);
+  EXPECT_EQ(run.report["compare"], 0x89ABCDEFu);
+
+  // A Status that would take the software interrupts gets none pending.
+  const SimRun interrupts = run_sim(sim_image("cp0_state.elf"), {"--args", mode(0), "--status", "0x0000ff01"});
+  EXPECT_EQ(interrupts.report["outcome"], "halted");
+  EXPECT_EQ(interrupts.report["a2"], 0x08800000u);
+
+  // Unicorn keeps neither Count nor Compare; the emulator keeps what select 0 was given.
+  const SimRun written = run_sim(sim_image("cp0_state.elf"), {"--args", mode(1)});
+  EXPECT_EQ(written.report["count"], 0x11112222u);
+  EXPECT_EQ(written.report["compare"], 0u);
+}
+
 TEST(SimRegisters, EnteredAtPhysicalZero) {
   for (const char* entry : {"0x80000000", "0xa0000000"}) {
     SCOPED_TRACE(entry);

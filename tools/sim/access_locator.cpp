@@ -44,9 +44,7 @@ bool block_word(const Board& board, uint32_t address, uint32_t& word) {
 }
 
 uint32_t effective_address(Board& board, uint32_t word) {
-  const uint32_t base = mips_insn::rs(word);
-  const uint32_t value = base == 0 ? 0 : read_reg(board.uc, UC_MIPS_REG_0 + base);
-  return value + static_cast<uint32_t>(mips_insn::simm16(word));
+  return read_gpr(board.uc, mips_insn::rs(word)) + static_cast<uint32_t>(mips_insn::simm16(word));
 }
 
 bool same_word(uint32_t a, uint32_t b) {

@@ -1,6 +1,7 @@
 #pragma once
 // The emulated board's state: RAM with its per-line cache model, the UART, the run's phase,
 // counters and traces. One record, shared by the hook routines through Unicorn's user data.
+#include <unicorn/mips.h>
 #include <unicorn/unicorn.h>
 
 #include <array>
@@ -100,6 +101,11 @@ struct Board {
 
   bool sp_sample_pending = false;
   uint32_t min_sp = 0xFFFFFFFFu;
+  uint32_t loader_sp = 0;  // at the first instruction of the loader phase
+
+  // CP0 Count and Compare as last written: Unicorn's CPU keeps neither.
+  uint32_t cp0_count = 0;
+  uint32_t cp0_compare = 0;
 
   uint32_t uart_busy_reads_left = 0;
   std::string console;
@@ -122,6 +128,11 @@ inline uint32_t read_reg(uc_engine* uc, int reg) {
   uint32_t value = 0;
   uc_reg_read(uc, reg, &value);
   return value;
+}
+
+// General-purpose register `number` (0 to 31) as an instruction names it.
+inline uint32_t read_gpr(uc_engine* uc, uint32_t number) {
+  return number == 0 ? 0 : read_reg(uc, UC_MIPS_REG_0 + static_cast<int>(number));
 }
 
 void add_violation(Board& board, const char* kind, uint32_t address, uint32_t pc, std::string detail);

@@ -26,9 +26,10 @@ void restart_at(Board& board, uint32_t address) {
   uc_emu_stop(board.uc);
 }
 
-// Unicorn runs cache and sync as no-ops and reports neither, so each one met in code about to
-// run gets a code hook of its own. Returns true when a hook was added, which only takes effect
-// once the blocks over the line are translated again.
+// Unicorn runs cache and sync as no-ops and reports neither, and drops writes to Count and
+// Compare, so each of these met in code about to run gets a code hook of its own. Returns
+// true when a hook was added, which only takes effect once the blocks over the line are
+// translated again.
 bool scan_line(Board& board, uint32_t address, uint32_t phys_line, uint8_t scanned_bit);
 
 void on_traced_instruction(uc_engine* uc, uint64_t address, uint32_t, void* user_data) {
@@ -37,12 +38,13 @@ void on_traced_instruction(uc_engine* uc, uint64_t address, uint32_t, void* user
   if (!ram_address(board, static_cast<uint32_t>(address), phys)) return;
   const uint32_t word = ram_word(board, phys);
   if (mips_insn::is_cache(word)) {
-    const uint32_t base = mips_insn::rs(word);
-    const uint32_t target = (base == 0 ? 0 : read_reg(uc, UC_MIPS_REG_0 + base)) +
-                            static_cast<uint32_t>(mips_insn::simm16(word));
+    const uint32_t target = read_gpr(uc, mips_insn::rs(word)) + static_cast<uint32_t>(mips_insn::simm16(word));
     trace_cache_operation(board, mips_insn::cache_operation(word), target);
   } else if (mips_insn::is_sync(word)) {
     trace_sync(board);
+  } else if (mips_insn::is_count_or_compare_write(word)) {
+    uint32_t& cp0 = mips_insn::rd(word) == mips_insn::kCp0Count ? board.cp0_count : board.cp0_compare;
+    cp0 = read_gpr(uc, mips_insn::rt(word));
   }
 }
 
@@ -53,7 +55,8 @@ bool scan_line(Board& board, uint32_t address, uint32_t phys_line, uint8_t scann
   for (uint32_t i = 0; i < memory_map::kCacheLine; i += 4) {
     const uint32_t word = ram_word(board, (phys_line << kLineShift) + i);
     if (mips_insn::may_write_sp(word)) flags |= MOVES_SP;
-    if (!mips_insn::is_cache(word) && !mips_insn::is_sync(word)) continue;
+    if (!mips_insn::is_cache(word) && !mips_insn::is_sync(word) && !mips_insn::is_count_or_compare_write(word))
+      continue;
     const uint32_t at = virtual_line + i;
     if (!board.hooked_addresses.insert(at).second) continue;
     uc_hook hook;
@@ -129,6 +132,7 @@ void on_block(uc_engine* uc, uint64_t address64, uint32_t size, void* user_data)
   if (board.phase == PHASE_RELOCATION && in_ram && phys >= board.image_area_phys_begin &&
       phys < board.image_area_phys_end) {
     enter_phase(board, PHASE_LOADER);
+    board.loader_sp = read_reg(uc, UC_MIPS_REG_SP);
   } else if (board.phase == PHASE_LOADER && in_ram && phys == (memory_map::kLoadAddress & kSegmentMask)) {
     board.kernel_entered = true;
     enter_phase(board, PHASE_KERNEL);

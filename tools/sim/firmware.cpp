@@ -8,7 +8,8 @@
 namespace {
 
 // The firmware's last steps run as MIPS code from a boot ROM, since Unicorn's register
-// interface cannot set CP0 Config. The ROM is gone before the image's first instruction.
+// interface cannot set CP0 Config, WatchLo, WatchHi or Cause. The ROM is gone before the
+// image's first instruction.
 constexpr uint32_t kRomPhysical = 0x1FC00000u;
 constexpr uint32_t kRomAddress = kKseg1 | kRomPhysical;
 constexpr uint32_t kRomSize = 0x1000;
@@ -19,9 +20,22 @@ constexpr uint32_t mtc0_t0(uint32_t cp0_register) { return 0x40880000u | (cp0_re
 constexpr uint32_t kJrT0 = 0x01000008u;
 constexpr uint32_t kEhb = 0x000000C0u;
 constexpr uint32_t kNop = 0;
+constexpr uint32_t kCp0Cause = 13;
 constexpr uint32_t kCp0Status = 12;
 constexpr uint32_t kCp0Config = 16;
+constexpr uint32_t kCp0WatchLo = 18;
+constexpr uint32_t kCp0WatchHi = 19;
 static_assert(mtc0_t0(kCp0Status) == 0x40886000u);
+
+constexpr uint32_t kStatusIe = 1u << 0;
+constexpr uint32_t kStatusExlErl = 3u << 1;
+constexpr uint32_t kCauseSoftwareInterrupts = 3u << 8;  // IP1, IP0
+
+// IP1 and IP0 are left pending only where the firmware's Status keeps them from being taken.
+uint32_t firmware_cause(uint32_t status) {
+  const bool takes_interrupts = (status & kStatusIe) != 0 && (status & kStatusExlErl) == 0;
+  return takes_interrupts ? kFirmwareCause & ~kCauseSoftwareInterrupts : kFirmwareCause;
+}
 
 void put_be32(uint8_t* p, uint32_t word) {
   p[0] = static_cast<uint8_t>(word >> 24);
@@ -31,7 +45,12 @@ void put_be32(uint8_t* p, uint32_t word) {
 }
 
 bool run_rom(Board& board, uint32_t entry, std::string& error) {
+  // Cause before Status: the reset Status (ERL set) takes no interrupt while IP1/IP0 go up.
+  const uint32_t cause = firmware_cause(board.options.status);
   const uint32_t code[] = {
+      lui_t0(kFirmwareWatchLo),     ori_t0(kFirmwareWatchLo),     mtc0_t0(kCp0WatchLo),
+      lui_t0(kFirmwareWatchHi),     ori_t0(kFirmwareWatchHi),     mtc0_t0(kCp0WatchHi),
+      lui_t0(cause),                ori_t0(cause),                mtc0_t0(kCp0Cause),
       lui_t0(board.options.config), ori_t0(board.options.config), mtc0_t0(kCp0Config),
       lui_t0(board.options.status), ori_t0(board.options.status), mtc0_t0(kCp0Status), kEhb,
       lui_t0(entry),                ori_t0(entry),                kJrT0,
@@ -94,6 +113,8 @@ bool boot_firmware(Board& board, const LoadSegment& segment, uint32_t& entry, st
       board.image_area_phys_begin + memory_map::align_up(segment.memory_size, memory_map::kCacheLine);
 
   if (!run_rom(board, entry, error)) return false;
+  board.cp0_count = kFirmwareCount;
+  board.cp0_compare = kFirmwareCompare;
   const int regs[] = {UC_MIPS_REG_A0, UC_MIPS_REG_A1, UC_MIPS_REG_A2, UC_MIPS_REG_A3};
   for (int i = 0; i < 4; ++i) uc_reg_write(board.uc, regs[i], &options.args[i]);
   const uint32_t zero = 0;

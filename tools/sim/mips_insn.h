@@ -1,7 +1,8 @@
 #pragma once
-// Decoding of the few MIPS32 instruction forms the emulator must recognise by itself:
-// the ones Unicorn does not report (cache, sync), the halt loop, the instructions that
-// move the stack pointer, and the loads and stores whose address a fault names.
+// Decoding of the few MIPS32 instruction forms the emulator must recognise by itself: the
+// ones Unicorn does not report (cache, sync) or does not keep (mtc0 to Count and Compare),
+// the halt loop, the instructions that move the stack pointer, and the loads and stores whose
+// address a fault names.
 #include <cstdint>
 
 namespace mips_insn {
@@ -13,12 +14,24 @@ constexpr uint32_t rd(uint32_t w) { return (w >> 11) & 31; }
 constexpr int32_t simm16(uint32_t w) { return static_cast<int16_t>(w & 0xFFFF); }
 
 constexpr uint32_t kOpCache = 0x2F;
+constexpr uint32_t kOpCop0 = 0x10;
+constexpr uint32_t kCop0Mt = 0x04;
 constexpr uint32_t kRegSp = 29;
+constexpr uint32_t kCp0Count = 9;
+constexpr uint32_t kCp0Compare = 11;
 
 constexpr bool is_cache(uint32_t w) { return opcode(w) == kOpCache; }
 constexpr uint32_t cache_operation(uint32_t w) { return rt(w); }
 // sync carries its stype in bits 6..10; every stype is a sync.
 constexpr bool is_sync(uint32_t w) { return (w & 0xFFFFF83Fu) == 0x0000000Fu; }
+
+// mtc0 rt, rd, sel: writes GPR rt to CP0 register rd, select sel (bits 0..2).
+constexpr bool is_mtc0(uint32_t w) { return opcode(w) == kOpCop0 && rs(w) == kCop0Mt && (w & 0x7F8u) == 0; }
+constexpr uint32_t mtc0_select(uint32_t w) { return w & 7; }
+// The CP0 writes Unicorn drops: Count and Compare always read 0 on its CPU.
+constexpr bool is_count_or_compare_write(uint32_t w) {
+  return is_mtc0(w) && mtc0_select(w) == 0 && (rd(w) == kCp0Count || rd(w) == kCp0Compare);
+}
 
 // A branch or jump that always goes back to its own address: the way code halts for good.
 constexpr bool is_branch_to_self(uint32_t w, uint32_t address) {
@@ -67,6 +80,8 @@ static_assert(is_branch_to_self(0x1000FFFFu, 0x80060000u));
 static_assert(!is_branch_to_self(0x1000FFFEu, 0x80060000u));
 static_assert(is_branch_to_self(0x08018000u, 0x80060000u));  // j 0x80060000
 static_assert(is_sync(0x0000000Fu) && is_sync(0x0000040Fu) && !is_sync(0x0000000Cu));
+static_assert(is_count_or_compare_write(0x40804800u) && is_count_or_compare_write(0x40805800u));  // mtc0 zero
+static_assert(!is_count_or_compare_write(0x40804801u) && !is_count_or_compare_write(0x40005800u));  // sel 1; mfc0
 static_assert(may_write_sp(0x27BDFFC0u) && !may_write_sp(0xAFBF0010u));  // addiu sp; sw ra
 
 }  // namespace mips_insn

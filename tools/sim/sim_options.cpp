@@ -17,7 +17,10 @@ exactly the bytes written to the UART on stdout. A summary and every violation g
 The firmware's part: the ELF file (32-bit big-endian MIPS executable, one loadable segment,
 entry at its first byte, 4-byte aligned) is copied to its address, the rest of RAM is filled,
 CP0 Status and Config are set, a0-a3 receive the boot arguments, sp is the top of RAM less 16
-(kseg0), and the CPU jumps to the segment's first byte.
+(kseg0), and the CPU jumps to the segment's first byte. The firmware also leaves, for the
+loader's startup to clear, WatchLo 0x80060008 and WatchHi 0x40ff0ff8 (no watch armed), Cause
+0x08800300 (DC, IV, IP1, IP0; 0x08800000 when Status takes interrupts: IE set, EXL and ERL
+clear), Count 0x01234567 and Compare 0x89abcdef.
 
 Options (numbers in C notation: 0x... hexadecimal or decimal; sizes in bytes):
   --args A0,A1,A2,A3   boot arguments in a0-a3 (default 0xa0a0a0a0,0xa1a1a1a1,0xa2a2a2a2,0xa3a3a3a3)
@@ -72,7 +75,14 @@ not dirty at that moment. A fetch through kseg0 from a dirty or stale line, or t
 from a dirty line, is a coherence violation. The firmware's loaded segment starts clean.
 Other cache operations have no effect in the model.
 
-Not modelled: real cache contents and timing, CP0 Count (it does not advance), interrupts,
+CP0 Count and Compare: Unicorn keeps neither (mfc0 reads 0), so the emulator holds each as
+last written by mtc0 with select 0 (report "count", "compare"); Count does not advance.
+
+Report, besides the above: pc, a0-a3 and sp at the end, min_sp (lowest sp seen before the
+kernel phase), loader_sp (sp at the loader phase's first instruction: at boot_sequence once
+relocated), instructions, instructions_by_phase, sync_count, console, kernel_entered.
+
+Not modelled: real cache contents and timing, CP0 Count's counting, interrupts,
 the TLB beyond Unicorn's own, UART input and settings, UART reached through kseg0, the
 firmware's own code. pc of a fault is the instruction found for the access in its block.
 

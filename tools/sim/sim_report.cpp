@@ -50,6 +50,9 @@ std::string report_json(const Board& board) {
       {"a3", reg(board, UC_MIPS_REG_A3)},
       {"sp", reg(board, UC_MIPS_REG_SP)},
       {"min_sp", board.min_sp},
+      {"loader_sp", board.loader_sp},
+      {"count", board.cp0_count},
+      {"compare", board.cp0_compare},
       {"instructions", board.instructions},
       {"console", board.console},  // bytes that are not UTF-8 come out as U+FFFD
       {"cache", {{"relocation", phase_json(board.cache[PHASE_RELOCATION])},
