@@ -30,6 +30,25 @@ TEST(SimUart, PolledWritesReachStdoutExactlyWhateverTheBusyCount) {
   }
 }
 
+// Exactly --uart-busy reads show the transmitter busy after each write, and a write after
+// one read fewer is caught.
+TEST(SimUart, BusyForExactlyTheGivenNumberOfReads) {
+  for (uint32_t busy : {0u, 1u, 3u, 17u}) {
+    for (uint32_t blind_reads : {busy, busy + 1, busy == 0 ? 0 : busy - 1}) {
+      SCOPED_TRACE(std::to_string(busy) + " busy, " + std::to_string(blind_reads) + " blind reads");
+      const SimRun run = run_sim(sim_image("uart_busy.elf"), {"--args", "0,0,0," + std::to_string(blind_reads),
+                                                               "--uart-busy", std::to_string(busy)});
+      EXPECT_EQ(run.out, "abc");
+      EXPECT_EQ(run.report["outcome"], "halted");
+      EXPECT_EQ(run.report["a0"], 0u);  // ready before the first write
+      EXPECT_EQ(run.report["a1"], busy);
+      const bool early = blind_reads < busy;
+      EXPECT_EQ(run.exit_status, early ? 3 : 0) << run.err;
+      EXPECT_EQ(kinds(run.report), early ? std::vector<std::string>{"uart"} : std::vector<std::string>{});
+    }
+  }
+}
+
 TEST(SimUart, FaultyAccessesAreViolations) {
   struct Case {
     int mode;
