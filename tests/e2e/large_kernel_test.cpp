@@ -2,6 +2,8 @@
 // the load address: several seconds on the emulator, so one boot checks everything.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/e2e/boot_image.h"
 
 namespace {
@@ -13,7 +15,8 @@ TEST(LargeKernel, BootsAndChecksumsAllOfIt) {
   ASSERT_GE(kernel_size, 16u << 20);
   const ImageFacts facts = image_facts(elf);
   const uint32_t args[4] = {0, 0x80F00000u, 0x80F00100u, 0xFFFFFFFFu};
-  const SimRun run = run_sim(elf, {"--args", "0,0x80f00000,0x80f00100,0xffffffff"});
+  // On a terminal the seconds of the boot show their progress on stderr, never on stdout.
+  const SimRun run = run_sim(elf, {"--args", "0,0x80f00000,0x80f00100,0xffffffff"}, SimStderr::TERMINAL);
   ASSERT_EQ(run.report["outcome"], "halted") << run.err;
   const std::string demo = run.out.substr(run.out.find("demo: "));
   EXPECT_EQ(run.out.substr(0, run.out.size() - demo.size()), std::string(kLoaderHead) + kProgress + kStartLine);
@@ -22,6 +25,11 @@ TEST(LargeKernel, BootsAndChecksumsAllOfIt) {
   const uint32_t config = static_cast<uint32_t>(std::stoul(demo.substr(at + 7, 8), nullptr, 16));
   EXPECT_EQ(demo, expected_demo_console(read_file(kernel), args, 0x10400000u, config));
   EXPECT_TRUE(run.report["violations"].empty()) << run.report["violations"];
+  char declared[64];
+  std::snprintf(declared, sizeof declared, " of %.1f MiB decoded]\033[K", kernel_size / 1048576.0);
+  EXPECT_NE(run.err.find("\r[tavrune-sim: loader, "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(declared), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\r\033[Ktavrune-sim: halted at pc "), std::string::npos) << run.err;  // line gone first
 
   const nlohmann::json& cache = run.report["cache"];
   EXPECT_EQ(cache["relocation"]["writeback_inv_d"]["count"].get<uint32_t>(),

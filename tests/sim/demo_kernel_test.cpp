@@ -56,6 +56,7 @@ TEST_F(DemoKernel, LargeKernelChecksumsItsSixteenMegabytes) {
   const uint32_t args[4] = {0xA0A0A0A0u, 0xA1A1A1A1u, 0xA2A2A2A2u, 0xA3A3A3A3u};
   const SimRun run = run_sim(sim_image("demo-kernel-16m.elf"), {});
   EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err.find_first_of("\r\033"), std::string::npos) << run.err;  // not a terminal: no status line
   EXPECT_EQ(run.out, expected_demo_console(image, args, 0x00400006u, config_as_found(), kFirmwareCp0));
 }
 

@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -23,7 +27,7 @@ std::string read_file(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-SimRun run_sim_raw(const std::vector<std::string>& args) {
+SimRun run_sim_raw(const std::vector<std::string>& args, SimStderr stderr_to) {
   const std::string out_path = temp_path("stdout");
   const std::string err_path = temp_path("stderr");
   std::vector<char*> argv;
@@ -34,31 +38,58 @@ SimRun run_sim_raw(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
 
   SimRun run;
+  int terminal = -1;
+  if (stderr_to == SimStderr::TERMINAL) {
+    terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+      ADD_FAILURE() << "no pseudo-terminal";
+      return run;
+    }
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = terminal < 0 ? open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                                 : open(ptsname(terminal), O_RDWR | O_NOCTTY);
+    if (terminal >= 0) {
+      termios raw{};
+      tcgetattr(err, &raw);
+      cfmakeraw(&raw);
+      tcsetattr(err, TCSANOW, &raw);
+      close(terminal);
+    }
     dup2(out, 1);
     dup2(err, 2);
     execv(argv[0], argv.data());
     _exit(127);
   }
+  if (terminal >= 0) {
+    // Read as it comes, so that a full terminal buffer never holds the emulator up; the read
+    // fails once the emulator, the terminal's last user, is gone.
+    char chunk[4096];
+    for (ssize_t got; (got = read(terminal, chunk, sizeof chunk)) != 0;) {
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) break;
+      run.err.append(chunk, static_cast<size_t>(got));
+    }
+    close(terminal);
+  }
   int status = 0;
   waitpid(pid, &status, 0);
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = read_file(out_path);
-  run.err = read_file(err_path);
+  if (terminal < 0) run.err = read_file(err_path);
   return run;
 }
 
-SimRun run_sim(const std::string& image, const std::vector<std::string>& args) {
+SimRun run_sim(const std::string& image, const std::vector<std::string>& args, SimStderr stderr_to) {
   const std::string report_path = temp_path("report.json");
   std::remove(report_path.c_str());
   std::vector<std::string> all = {image};
   all.insert(all.end(), args.begin(), args.end());
   all.push_back("--report");
   all.push_back(report_path);
-  SimRun run = run_sim_raw(all);
+  SimRun run = run_sim_raw(all, stderr_to);
   const std::string text = read_file(report_path);
   if (!text.empty()) run.report = nlohmann::json::parse(text);
   return run;

@@ -5,6 +5,7 @@
 #include <unicorn/unicorn.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -66,6 +67,15 @@ struct Violation {
   std::string detail;
 };
 
+// The status line a run shows on a terminal (tools/sim/progress_line.h).
+struct ProgressLine {
+  uint64_t next_check = ~uint64_t{0};  // instruction count of the next look at the clock
+  std::chrono::steady_clock::time_point due{};
+  bool shared_terminal = false;  // stdout is the same terminal: the console shares the line
+  bool shown = false;
+  uint32_t decoded_bytes = 0;  // the load area's bytes up to the highest the loader phase wrote
+};
+
 struct Board {
   uc_engine* uc = nullptr;
   SimOptions options;
@@ -109,6 +119,7 @@ struct Board {
 
   uint32_t uart_busy_reads_left = 0;
   std::string console;
+  ProgressLine progress;
 
   std::unordered_set<uint32_t> hooked_addresses;
   std::vector<Violation> violations;

@@ -7,9 +7,12 @@
 #include "tools/sim/access_locator.h"
 #include "tools/sim/cache_model.h"
 #include "tools/sim/mips_insn.h"
+#include "tools/sim/progress_line.h"
 #include "tools/sim/uart_device.h"
 
 namespace {
+
+constexpr uint32_t kLoadAreaPhysical = memory_map::kLoadAddress & kSegmentMask;
 
 Board& board_of(void* user_data) { return *static_cast<Board*>(user_data); }
 
@@ -133,7 +136,7 @@ void on_block(uc_engine* uc, uint64_t address64, uint32_t size, void* user_data)
       phys < board.image_area_phys_end) {
     enter_phase(board, PHASE_LOADER);
     board.loader_sp = read_reg(uc, UC_MIPS_REG_SP);
-  } else if (board.phase == PHASE_LOADER && in_ram && phys == (memory_map::kLoadAddress & kSegmentMask)) {
+  } else if (board.phase == PHASE_LOADER && in_ram && phys == kLoadAreaPhysical) {
     board.kernel_entered = true;
     enter_phase(board, PHASE_KERNEL);
     if (board.options.stop_at_kernel) return stop(board, Outcome::KERNEL, address);
@@ -150,6 +153,7 @@ void on_block(uc_engine* uc, uint64_t address64, uint32_t size, void* user_data)
     return stop(board, Outcome::LIMIT, address);
   board.instructions += count;
   board.instructions_by_phase[board.phase] += count;
+  if (board.instructions >= board.progress.next_check) progress_tick(board);
 }
 
 void on_write(uc_engine*, uc_mem_type, uint64_t address64, int size, int64_t, void* user_data) {
@@ -158,6 +162,11 @@ void on_write(uc_engine*, uc_mem_type, uint64_t address64, int size, int64_t, vo
   uint32_t phys = 0;
   if (!ram_address(board, address, phys)) return;
   note_ram_write(board, address, phys);
+  const uint32_t load_area_offset = phys - kLoadAreaPhysical;  // wraps below the load area
+  if (board.phase == PHASE_LOADER && load_area_offset < memory_map::kLoadAreaSize) {
+    const uint32_t decoded = load_area_offset + static_cast<uint32_t>(size);
+    if (decoded > board.progress.decoded_bytes) board.progress.decoded_bytes = decoded;
+  }
   if (board.phase == PHASE_LOADER && phys < board.image_area_phys_end &&
       phys + static_cast<uint32_t>(size) > board.image_area_phys_begin) {
     char detail[96];
@@ -190,6 +199,7 @@ void on_exception(uc_engine*, uint32_t intno, void* user_data) {
   uint32_t fault_address = 0;
   const char* name = locate_exception(board, intno, pc, fault_address);
   board.fault_address = fault_address;
+  progress_clear(board);
   std::fprintf(stderr, "tavrune-sim: CPU exception %u (%s) at pc 0x%08x, address 0x%08x\n", intno, name, pc,
                fault_address);
   stop(board, Outcome::FAULT, pc);
@@ -198,6 +208,7 @@ void on_exception(uc_engine*, uint32_t intno, void* user_data) {
 bool on_invalid_instruction(uc_engine*, void* user_data) {
   Board& board = board_of(user_data);
   board.fault_address = board.block_start;
+  progress_clear(board);
   std::fprintf(stderr, "tavrune-sim: invalid instruction in the block at 0x%08x\n", board.block_start);
   stop(board, Outcome::FAULT, board.block_start);
   return false;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tools/sim/progress_line.h"
+
 namespace {
 // An address no instruction can have, so Unicorn's own stop address never ends a run.
 constexpr uint64_t kNoStopAddress = 0xFFFFFFFFu;
@@ -9,6 +11,7 @@ constexpr uint64_t kNoStopAddress = 0xFFFFFFFFu;
 
 void run_board(Board& board, uint32_t entry) {
   uint32_t start = entry;
+  progress_begin(board);
   for (;;) {
     board.restart_pending = false;
     const uc_err e = uc_emu_start(board.uc, start, kNoStopAddress, 0, 0);
@@ -21,6 +24,7 @@ void run_board(Board& board, uint32_t entry) {
       start = board.stop_pc;
       continue;
     }
+    progress_clear(board);
     if (board.outcome == Outcome::RUNNING) {
       std::fprintf(stderr, "tavrune-sim: the CPU stopped in the block at 0x%08x: %s\n", board.block_start,
                    uc_strerror(e));

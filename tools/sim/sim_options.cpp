@@ -13,6 +13,9 @@ constexpr const char* kHelp = R"(usage: tavrune-sim IMAGE.elf [options]
 
 Boots IMAGE.elf on an emulated AR7XXX/AR9XXX board (MIPS 24Kc, big-endian) and prints
 exactly the bytes written to the UART on stdout. A summary and every violation go to stderr.
+When stderr is a terminal, a line there shows the run's progress a few times a second: its
+phase and, while the loader decodes, how much of the declared kernel is written (or the
+instructions run so far); it is taken away before any other output and at the end.
 
 The firmware's part: the ELF file (32-bit big-endian MIPS executable, one loadable segment,
 entry at its first byte, 4-byte aligned) is copied to its address, the rest of RAM is filled,

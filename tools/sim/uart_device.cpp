@@ -4,6 +4,7 @@
 
 #include "tools/sim/access_locator.h"
 #include "tools/sim/board.h"
+#include "tools/sim/progress_line.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void uart_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void
   if (board.uart_busy_reads_left > 0)
     report(board, mips_insn::Access::STORE, offset, "transmit holding written while the line status reads busy");
   const char byte = static_cast<char>(value & 0xFF);
+  progress_clear(board);
   board.console.push_back(byte);
   std::fputc(static_cast<unsigned char>(byte), stdout);
   std::fflush(stdout);
