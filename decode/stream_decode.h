@@ -8,4 +8,4 @@
 #include "board/stream_records.h"
 #include "decode/decode_result.h"
 
-DecodeResult stream_decode(DecoderSetup& setup, const StreamCursor& cursor, uint32_t out_size);
+extern "C" DecodeResult stream_decode(DecoderSetup& setup, const StreamCursor& cursor, uint32_t out_size);

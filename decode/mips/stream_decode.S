@@ -1,0 +1,630 @@
+// stream_decode for the board: the whole decode in registers, from the workspace set-up to
+// the final check, for the o32 ABI (a0 = &DecoderSetup, a1 = &StreamCursor, a2 = out_size;
+// v0 = DecodeResult). The C++ decoder in decode/ is the host build and the reference this
+// code is tested against; the labels are its routine names.
+//
+// How the loop is shaped:
+// - Each bit forms its bound in the other range register and leaves the new range there
+//   (a 0 keeps the bound, a 1 subtracts it into that register): no move after a bit.
+//   range_a holds the range at every pass head.
+// - The pass head comes in two copies, after a literal and after a match pass, so the
+//   match flag's 0 goes straight to the plain or the matched literal, and the flag
+//   branches of the match pass lead straight to their kind.
+// - The sides of a bit taken less often sit out of the straight line: in subsection 1,
+//   and the 1 of each tree bit in subsection 2.
+
+#include "decode/mips/decode_constants.h"
+
+#define range_a   $t0   /* the range at every pass head; each bit swaps it with range_b */
+#define range_b   $t1
+#define code      $t2
+#define in_next   $t3   /* the next unread body byte */
+#define in_end    $t4   /* just past the body */
+#define top       $t5   /* TOP_VALUE */
+#define prob_one  $t6   /* PROB_ONE */
+#define prob      $t7   /* the probability of the bit in hand */
+#define cell      $t8   /* its cell's address (the match flag's, through the match pass) */
+#define tmp       $t9
+#define sym       $v0   /* a tree index as a byte offset (4 m); the copy's end */
+#define pos4      $v1   /* position state × 4; the matched literal's match byte; the
+                           length tree; the distance */
+#define rep0      $a0   /* back offsets, newest first; during a new match's distance,
+                           before its own back offset 0 is known, rep0 holds the bit count */
+#define rep1      $a1
+#define rep2      $a2
+#define rep3      $a3
+#define ws        $s0   /* the workspace base */
+#define lits      $s1   /* the literal cells of context 0 */
+#define out       $s2   /* the next output byte: out_base + written */
+#define out_end   $s3   /* out_base + the loop's bound */
+#define out_base  $s4
+#define st        $s5   /* state × 64: the match flags' row of the state, in bytes */
+#define pbm4      $s6   /* pb_mask << 2 */
+#define shape     $s7   /* lp_mask << 8 | (8 - lc): the literal context's mask and shift */
+#define k3072     $fp   /* the bytes of one literal context */
+#define prev      $gp   /* the last byte written; in the match pass: whether it follows a
+                           literal, then the length value */
+#define lcells    $at   /* the literal context's cells; in the match pass: the repeat flags
+                           of the state, the length coder, a tree, the copy's source */
+#define mask      $ra   /* the reverse tree's next value bit */
+
+#define FRAME 48
+#define OUT_SIZE_SLOT (FRAME + 8)  /* a2's place in the caller's argument area */
+
+	.set	noreorder
+	.set	noat
+
+// range_normalize: below TOP_VALUE, one more body byte into code; no byte left is a data
+// error. `delay` fills the test's delay slot and runs either way.
+.macro NORMALISE rng, delay:vararg
+	sltu	tmp, \rng, top
+	beqz	tmp, .Lnormalised\@
+	\delay
+	beq	in_next, in_end, data_error
+	lbu	tmp, 0(in_next)
+	sll	\rng, \rng, 8
+	sll	code, code, 8
+	or	code, code, tmp
+	addiu	in_next, in_next, 1
+.Lnormalised\@:
+.endm
+
+// decode_bit up to its branch: the bound of the cell at off(base) goes into bnd, and a 1
+// goes to `one`. Falls through on a 0 with the new range in bnd; `delay` runs either way.
+.macro BIT rng, bnd, off, base, one, delay:vararg
+	NORMALISE \rng, lw prob, \off(\base)
+	srl	\bnd, \rng, PROB_BITS
+	mul	\bnd, \bnd, prob
+	sltu	tmp, code, \bnd
+	beqz	tmp, \one
+	\delay
+.endm
+
+// The cell after a 0: p + ((PROB_ONE - p) >> MOVE_BITS).
+.macro CELL_ZERO off, base
+	subu	tmp, prob_one, prob
+	srl	tmp, tmp, MOVE_BITS
+	addu	prob, prob, tmp
+	sw	prob, \off(\base)
+.endm
+
+// The range and code after a 1 (the new range in bnd), and the cell: p - (p >> MOVE_BITS).
+.macro TAKE_ONE rng, bnd, off, base
+	subu	code, code, \bnd
+	subu	\bnd, \rng, \bnd
+	srl	tmp, prob, MOVE_BITS
+	subu	prob, prob, tmp
+	sw	prob, \off(\base)
+.endm
+
+// One bit of a forward tree over the cells at off(tree) + sym: sym := 2 sym + 4 bit.
+.macro TREE_BIT rng, bnd, tree, off
+	addu	cell, \tree, sym
+	BIT	\rng, \bnd, \off, cell, .Ltree_one\@, sll sym, sym, 1
+	CELL_ZERO \off, cell
+.Ltree_next\@:
+	.pushsection .text, 2
+.Ltree_one\@:
+	subu	code, code, \bnd
+	subu	\bnd, \rng, \bnd
+	srl	tmp, prob, MOVE_BITS
+	subu	prob, prob, tmp
+	addiu	sym, sym, 4
+	b	.Ltree_next\@
+	sw	prob, \off(cell)
+	.popsection
+.endm
+
+	.text
+	.globl	stream_decode
+	.type	stream_decode, @function
+	.ent	stream_decode
+stream_decode:
+	addiu	$sp, $sp, -FRAME
+	sw	$ra, 40($sp)
+	sw	$fp, 36($sp)
+	sw	$gp, 32($sp)
+	sw	$s7, 28($sp)
+	sw	$s6, 24($sp)
+	sw	$s5, 20($sp)
+	sw	$s4, 16($sp)
+	sw	$s3, 12($sp)
+	sw	$s2, 8($sp)
+	sw	$s1, 4($sp)
+	sw	$s0, 0($sp)
+	sw	$a2, OUT_SIZE_SLOT($sp)
+
+// The masks from the properties, the workspace base into the setup, every cell one half.
+workspace_init:
+	lw	tmp, SETUP_LC($a0)
+	lw	prob, SETUP_LP($a0)
+	lw	cell, SETUP_PB($a0)
+	lui	ws, %hi(prob_workspace)
+	addiu	ws, ws, %lo(prob_workspace)
+	sw	ws, SETUP_WORKSPACE($a0)
+	addiu	pbm4, $zero, 4
+	sllv	pbm4, pbm4, cell
+	addiu	pbm4, pbm4, -4
+	addiu	shape, $zero, 0x100
+	sllv	shape, shape, prob
+	addiu	shape, shape, 8 - 0x100
+	subu	shape, shape, tmp
+	// The end: 4 × (WS_LITERAL_CELLS + (WS_LITERAL_CONTEXT_CELLS << (lc + lp))), an even
+	// count of cells, two a turn.
+	addu	tmp, tmp, prob
+	addiu	cell, $zero, 4 * WS_LITERAL_CONTEXT_CELLS
+	sllv	cell, cell, tmp
+	addu	cell, cell, ws
+	addiu	cell, cell, 4 * WS_LITERAL_CELLS
+	addiu	prob, $zero, PROB_INIT
+	move	tmp, ws
+1:	sw	prob, 0(tmp)
+	addiu	tmp, tmp, 8
+	bne	tmp, cell, 1b
+	sw	prob, -4(tmp)
+
+// The body is the cursor's bytes; code takes bytes 1 to 4 (byte 0 is never looked at).
+range_start:
+	lw	tmp, CURSOR_BYTES_LEFT($a1)
+	lw	in_next, CURSOR_NEXT_PTR($a1)
+	sltiu	prob, tmp, START_BYTES
+	bnez	prob, data_error
+	addu	in_end, in_next, tmp
+	lwl	code, 1(in_next)
+	lwr	code, 4(in_next)
+	addiu	in_next, in_next, START_BYTES
+	addiu	range_a, $zero, -1
+
+	lui	top, TOP_VALUE >> 16
+	addiu	prob_one, $zero, PROB_ONE
+	addiu	k3072, $zero, 4 * WS_LITERAL_CONTEXT_CELLS
+	addiu	lits, ws, 4 * WS_LITERAL_CELLS
+	move	st, $zero
+	lui	out_base, LOAD_ADDRESS >> 16
+	move	out, out_base
+	// The running loader lies right above the load area: the bound is never past it.
+	lui	tmp, LOAD_AREA_SIZE >> 16
+	sltu	prob, tmp, $a2
+	movz	tmp, $a2, prob
+	addu	out_end, out_base, tmp
+	addiu	rep0, $zero, 1
+	addiu	rep1, $zero, 1
+	addiu	rep2, $zero, 1
+	addiu	rep3, $zero, 1
+	move	prev, $zero
+	bne	out, out_end, pass_after_literal
+	sll	pos4, out, 2
+	b	finish_by_size
+	nop
+
+// The pass head after a literal (state 0 to 6): the match flag of (state, position state);
+// a 0 is a plain literal. Entered with out << 2 in pos4.
+pass_after_literal:
+	and	pos4, pos4, pbm4
+	addu	cell, ws, st
+	addu	cell, cell, pos4
+	BIT	range_a, range_b, 0, cell, decode_match_kind, sll lcells, out, 8
+	CELL_ZERO 0, cell
+
+// decode_literal, plain: the context ((written & lp_mask) << lc) + (prev >> (8 - lc)),
+// formed as ((written & lp_mask) << 8 | prev) >> (8 - lc); then 8 bits, two a turn.
+decode_literal:
+	and	lcells, lcells, shape
+	addu	lcells, lcells, prev
+	srlv	lcells, lcells, shape
+	mul	lcells, lcells, k3072
+	addu	lcells, lcells, lits
+	// The state after it: below 4 it becomes 0, else it drops by 3.
+	sltiu	tmp, st, 4 * 64
+	addiu	st, st, -3 * 64
+	movn	st, $zero, tmp
+	addiu	sym, $zero, 4
+literal_tree:
+	TREE_BIT range_b, range_a, lcells, 0
+	TREE_BIT range_a, range_b, lcells, 0
+	sltiu	tmp, sym, 4 * 0x100
+	bnez	tmp, literal_tree
+	srl	prev, sym, 2
+
+// The literal's byte (prev holds 0x100 + byte); range in range_b.
+literal_store:
+	sb	prev, 0(out)
+	andi	prev, prev, 0xFF
+	addiu	out, out, 1
+	move	range_a, range_b
+	bne	out, out_end, pass_after_literal
+	sll	pos4, out, 2
+
+// The loop ended by size. Filled the load area while the stream declares more: the kernel
+// does not fit.
+finish_by_size:
+	lw	tmp, OUT_SIZE_SLOT($sp)
+	subu	cell, out_end, out_base
+	bne	tmp, cell, data_error
+	nop
+// The final check: a range below TOP_VALUE with no body byte left is a data error.
+finish_check:
+	sltu	tmp, range_a, top
+	beqz	tmp, decode_done
+	move	$v0, $zero
+	bne	in_next, in_end, decode_done
+	nop
+data_error:
+	addiu	$v0, $zero, RESULT_DATA_ERROR
+decode_done:
+	lw	$ra, 40($sp)
+	lw	$fp, 36($sp)
+	lw	$gp, 32($sp)
+	lw	$s7, 28($sp)
+	lw	$s6, 24($sp)
+	lw	$s5, 20($sp)
+	lw	$s4, 16($sp)
+	lw	$s3, 12($sp)
+	lw	$s2, 8($sp)
+	lw	$s1, 4($sp)
+	lw	$s0, 0($sp)
+	jr	$ra
+	addiu	$sp, $sp, FRAME
+
+// The pass head after a match pass (state 7 to 11): a 0 is a matched literal.
+pass_after_match:
+	and	pos4, pos4, pbm4
+	addu	cell, ws, st
+	addu	cell, cell, pos4
+	BIT	range_a, range_b, 0, cell, decode_match_kind, sll lcells, out, 8
+	CELL_ZERO 0, cell
+
+// decode_literal against the match byte, the byte back offset 0 behind: each bit from the
+// cells of the match bit so far; at the first mismatch the rest come from the plain cells.
+// One bit a turn, the range staying in range_b.
+decode_matched_literal:
+	and	lcells, lcells, shape
+	addu	lcells, lcells, prev
+	srlv	lcells, lcells, shape
+	mul	lcells, lcells, k3072
+	addu	lcells, lcells, lits
+	// The state after it: 7 to 9 drop by 3, 10 and 11 by 6.
+	sltiu	tmp, st, 10 * 64
+	addiu	st, st, -3 * 64
+	addiu	cell, st, -3 * 64
+	movz	st, cell, tmp
+	// Every match pass leaves back offset 0 between 1 and written.
+	subu	pos4, out, rep0
+	lbu	pos4, 0(pos4)
+	addiu	sym, $zero, 4
+	// The match bit of each turn at 0x400: cells 0x100 + match bit + m.
+	sll	pos4, pos4, 3
+matched_bit:
+	andi	prev, pos4, 0x400
+	addu	cell, lcells, prev
+	addu	cell, cell, sym
+	BIT	range_b, range_a, 0x400, cell, matched_one, sll sym, sym, 1
+	CELL_ZERO 0x400, cell
+	// A 0 leaves the turns on a match bit of 1 or at the last bit.
+	or	tmp, prev, sym
+	andi	tmp, tmp, 0x400
+	move	range_b, range_a
+	beqz	tmp, matched_bit
+	sll	pos4, pos4, 1
+	.subsection 1
+matched_one:
+	TAKE_ONE range_b, range_a, 0x400, cell
+	move	range_b, range_a
+	addiu	sym, sym, 4
+	// A 1 leaves them on a match bit of 0 or at the last bit.
+	xori	tmp, prev, 0x400
+	or	tmp, tmp, sym
+	andi	tmp, tmp, 0x400
+	beqz	tmp, matched_bit
+	sll	pos4, pos4, 1
+	b	matched_exit
+	nop
+	.subsection 0
+matched_exit:
+	sltiu	tmp, sym, 4 * 0x100
+	beqz	tmp, literal_store
+	srl	prev, sym, 2
+// After a mismatch: the rest of the byte from the plain cells, one bit a turn.
+literal_rest:
+	addu	cell, lcells, sym
+	BIT	range_b, range_a, 0, cell, rest_one, sll sym, sym, 1
+	CELL_ZERO 0, cell
+	move	range_b, range_a
+rest_next:
+	sltiu	tmp, sym, 4 * 0x100
+	bnez	tmp, literal_rest
+	srl	prev, sym, 2
+	b	literal_store
+	nop
+	.subsection 1
+rest_one:
+	TAKE_ONE range_b, range_a, 0, cell
+	move	range_b, range_a
+	b	rest_next
+	addiu	sym, sym, 4
+	.subsection 0
+
+// decode_match_kind: the match flag was 1 (range_a the range before it, range_b its
+// bound). The repeat flags of the state lie 12 cells apart from repeat_flags on; each
+// flag's branch leads to its kind.
+decode_match_kind:
+	TAKE_ONE range_a, range_b, 0, cell
+	sltiu	prev, st, FIRST_MATCH_STATE * 64
+	srl	lcells, st, 4
+	addu	lcells, lcells, ws
+	BIT	range_b, range_a, 4 * WS_REPEAT_FLAGS, lcells, repeat, nop
+	CELL_ZERO 4 * WS_REPEAT_FLAGS, lcells
+	// A new match: the back offsets move back one; back offset 0 waits for the distance.
+	// Its state is 7 after a literal, else 10 (set now: nothing reads it before the end).
+	move	rep3, rep2
+	move	rep2, rep1
+	move	rep1, rep0
+	addiu	st, $zero, 10 * 64
+	addiu	tmp, $zero, 7 * 64
+	movn	st, tmp, prev
+	b	decode_length
+	addiu	lcells, ws, 4 * WS_MATCH_LENGTH_CELLS
+
+repeat:
+	TAKE_ONE range_b, range_a, 4 * WS_REPEAT_FLAGS, lcells
+	BIT	range_a, range_b, 4 * WS_REPEAT0_FLAGS, lcells, repeat_older, nop
+	CELL_ZERO 4 * WS_REPEAT0_FLAGS, lcells
+	// Back offset 0: one byte (a short repeat) or a long repeat, by the short-repeat flag of
+	// (state, position state), WS_SHORT_REPEAT_FLAGS cells on from the match flag.
+	BIT	range_b, range_a, 4 * WS_SHORT_REPEAT_FLAGS, cell, long_repeat0, nop
+	CELL_ZERO 4 * WS_SHORT_REPEAT_FLAGS, cell
+	// The short repeat: none before the first byte; back offset 0 lies within written.
+	beq	out, out_base, data_error
+	addiu	st, $zero, 11 * 64
+	addiu	tmp, $zero, 9 * 64
+	movn	st, tmp, prev
+	subu	tmp, out, rep0
+	lbu	prev, 0(tmp)
+	sb	prev, 0(out)
+	addiu	out, out, 1
+	bne	out, out_end, pass_after_match
+	sll	pos4, out, 2
+	b	finish_by_size
+	nop
+
+long_repeat0:
+	TAKE_ONE range_b, range_a, 4 * WS_SHORT_REPEAT_FLAGS, cell
+	b	long_repeat
+	nop
+
+repeat_older:
+	TAKE_ONE range_a, range_b, 4 * WS_REPEAT0_FLAGS, lcells
+	BIT	range_b, range_a, 4 * WS_REPEAT1_FLAGS, lcells, repeat_2_or_3, nop
+	CELL_ZERO 4 * WS_REPEAT1_FLAGS, lcells
+	// Back offset 1 to the front.
+	move	tmp, rep1
+	move	rep1, rep0
+	b	long_repeat
+	move	rep0, tmp
+
+repeat_2_or_3:
+	TAKE_ONE range_b, range_a, 4 * WS_REPEAT1_FLAGS, lcells
+	BIT	range_a, range_b, 4 * WS_REPEAT2_FLAGS, lcells, repeat_3, nop
+	CELL_ZERO 4 * WS_REPEAT2_FLAGS, lcells
+	// Back offset 2 to the front.
+	move	tmp, rep2
+	b	repeat_2_or_3_front
+	move	range_a, range_b
+repeat_3:
+	TAKE_ONE range_a, range_b, 4 * WS_REPEAT2_FLAGS, lcells
+	move	range_a, range_b
+	move	tmp, rep3
+	move	rep3, rep2
+repeat_2_or_3_front:
+	move	rep2, rep1
+	move	rep1, rep0
+	move	rep0, tmp
+
+// Every long repeat: state 8 after a literal, else 11, and its length.
+long_repeat:
+	addiu	st, $zero, 11 * 64
+	addiu	tmp, $zero, 8 * 64
+	movn	st, tmp, prev
+	addiu	lcells, ws, 4 * WS_REPEAT_LENGTH_CELLS
+
+// decode_length from the coder at lcells, for the position state: the length value into
+// prev. The low and mid trees are those of the position state, 3 bits each; the high tree
+// has 8. Each tree's cells are reached as pos4 + LC_TREE_CELLS × 4 m... from its tree base.
+decode_length:
+	sll	pos4, pos4, 3
+	addu	pos4, pos4, lcells
+	BIT	range_a, range_b, 4 * LC_ABOVE_LOW_FLAG, lcells, above_low, move prev, $zero
+	CELL_ZERO 4 * LC_ABOVE_LOW_FLAG, lcells
+length_tree3:
+	addiu	sym, $zero, 4
+	TREE_BIT range_b, range_a, pos4, 4 * LC_LOW_TREES
+	TREE_BIT range_a, range_b, pos4, 4 * LC_LOW_TREES
+	TREE_BIT range_b, range_a, pos4, 4 * LC_LOW_TREES
+	srl	sym, sym, 2
+	addu	prev, prev, sym
+	addiu	prev, prev, -8
+length_done:
+	// A long repeat goes straight to the check and the copy. The workspace base is a
+	// multiple of 32, so bit 4 of the coder's address tells the two coders apart.
+	.if ((4 * WS_MATCH_LENGTH_CELLS) & 16) != 0 || ((4 * WS_REPEAT_LENGTH_CELLS) & 16) == 0
+	.error "the length coders are told apart by bit 4 of their offsets"
+	.endif
+	andi	tmp, lcells, 16
+	bnez	tmp, finish_match
+	sltiu	tmp, prev, 3
+
+	.subsection 1
+above_low:
+	TAKE_ONE range_a, range_b, 4 * LC_ABOVE_LOW_FLAG, lcells
+	BIT	range_b, range_a, 4 * LC_ABOVE_MID_FLAG, lcells, above_mid, addiu prev, $zero, 8
+	CELL_ZERO 4 * LC_ABOVE_MID_FLAG, lcells
+	// The mid tree of the position state, 4 × (LC_MID_TREES - LC_LOW_TREES) further on.
+	addiu	pos4, pos4, 4 * (LC_MID_TREES - LC_LOW_TREES)
+	b	length_tree3
+	move	range_b, range_a
+above_mid:
+	TAKE_ONE range_b, range_a, 4 * LC_ABOVE_MID_FLAG, lcells
+	// The high tree: 8 bits, two a turn; its value starts at 16.
+	addiu	pos4, lcells, 4 * (LC_HIGH_TREE - LC_LOW_TREES)
+	addiu	sym, $zero, 4
+length_high_tree:
+	TREE_BIT range_a, range_b, pos4, 4 * LC_LOW_TREES
+	TREE_BIT range_b, range_a, pos4, 4 * LC_LOW_TREES
+	sltiu	tmp, sym, 4 * 0x100
+	bnez	tmp, length_high_tree
+	nop
+	srl	sym, sym, 2
+	b	length_done
+	addiu	prev, sym, 16 - 0x100
+	.subsection 0
+
+// decode_distance for the length value in prev: the slot from the tree of its length class,
+// then a reverse tree (slots 4 to 13) or direct bits and the align tree (14 to 63). The new
+// back offset 0 is the distance plus 1; 0 is the end marker.
+decode_distance:
+	addiu	sym, $zero, 3
+	movn	sym, prev, tmp
+	sll	sym, sym, 8
+	addu	lcells, ws, sym
+	addiu	sym, $zero, 4
+slot_tree:
+	TREE_BIT range_a, range_b, lcells, 4 * WS_SLOT_TREES
+	TREE_BIT range_b, range_a, lcells, 4 * WS_SLOT_TREES
+	sltiu	tmp, sym, 4 * 64
+	bnez	tmp, slot_tree
+	srl	pos4, sym, 2
+	addiu	pos4, pos4, -64
+	sltiu	tmp, pos4, 4
+	bnez	tmp, finish_match
+	addiu	rep0, pos4, 1
+	// n = (slot >> 1) - 1 bits follow; base = (2 | (slot & 1)) << n.
+	andi	tmp, pos4, 1
+	ori	tmp, tmp, 2
+	srl	rep0, pos4, 1
+	addiu	rep0, rep0, -1
+	sltiu	cell, pos4, 14
+	sllv	tmp, tmp, rep0
+	// The trees of slots 4 to 13 lie end to end: tree cell m of slot s is cell
+	// base - s - 1 + m of mid_distance_trees.
+	subu	lcells, tmp, pos4
+	sll	lcells, lcells, 2
+	addu	lcells, lcells, ws
+	bnez	cell, decode_reverse_tree
+	move	pos4, tmp
+
+// decode_direct_bits: n - 4 bits of probability one half, most significant first, into
+// the distance above its 4 align bits. Each bit is counted as 1 less the bit, and the
+// ones are added at the start: 16 × (2^(n-4) - 1).
+decode_direct_bits:
+	addiu	rep0, rep0, -4
+	addiu	tmp, $zero, 16
+	sllv	tmp, tmp, rep0
+	addiu	tmp, tmp, -16
+	addu	pos4, pos4, tmp
+	move	sym, $zero
+direct_bit:
+	NORMALISE range_a, addiu rep0, rep0, -1
+	srl	range_a, range_a, 1
+	subu	tmp, code, range_a
+	sltu	cell, code, range_a
+	movz	code, tmp, cell
+	sll	sym, sym, 1
+	bnez	rep0, direct_bit
+	subu	sym, sym, cell
+	sll	sym, sym, 4
+	addu	pos4, pos4, sym
+	// The align tree, as a reverse tree of 4 bits whose cell m lies at the same offset from
+	// lcells as in the mid trees.
+	addiu	lcells, ws, 4 * (WS_ALIGN_TREE - (WS_MID_DISTANCE_TREES - 1))
+	addiu	rep0, $zero, 4
+
+// decode_reverse_tree: rep0 bits, least significant first, into the distance in pos4,
+// whose low rep0 bits are clear; cell m at lcells + 4 × (WS_MID_DISTANCE_TREES - 1 + m).
+// One bit a turn, the range staying in range_a.
+decode_reverse_tree:
+	addiu	sym, $zero, 4
+	addiu	mask, $zero, 1
+	sllv	rep0, mask, rep0
+reverse_bit:
+	addu	cell, lcells, sym
+	BIT	range_a, range_b, 4 * (WS_MID_DISTANCE_TREES - 1), cell, reverse_one, sll sym, sym, 1
+	CELL_ZERO 4 * (WS_MID_DISTANCE_TREES - 1), cell
+	move	range_a, range_b
+reverse_next:
+	sll	mask, mask, 1
+	bne	mask, rep0, reverse_bit
+	nop
+	addiu	rep0, pos4, 1
+	beqz	rep0, finish_check
+	nop
+	b	finish_match
+	nop
+	.subsection 1
+reverse_one:
+	TAKE_ONE range_a, range_b, 4 * (WS_MID_DISTANCE_TREES - 1), cell
+	move	range_a, range_b
+	addiu	sym, sym, 4
+	b	reverse_next
+	or	pos4, pos4, mask
+	.subsection 0
+
+// finish_match: back offset 0 must lie within the bytes written; then copy_match of
+// length value + 2 bytes, never at or past the bound.
+finish_match:
+	subu	tmp, out, out_base
+	sltu	tmp, tmp, rep0
+	bnez	tmp, data_error
+	addiu	prev, prev, 2
+copy_match:
+	subu	cell, out_end, out
+	sltu	tmp, prev, cell
+	movz	prev, cell, tmp
+	subu	lcells, out, rep0
+	addu	sym, out, prev
+	// Four bytes a turn when back offset 0 is at least 4, so no word reads a byte this
+	// copy has still to write; the last word ends at the copy's end, writing again the
+	// same bytes the turns before wrote. Otherwise one byte a turn.
+	sltiu	tmp, rep0, 4
+	sltiu	cell, prev, 4
+	or	tmp, tmp, cell
+	bnez	tmp, copy_bytes
+	addiu	pos4, sym, -4
+	sltu	tmp, out, pos4
+	beqz	tmp, copy_last_word
+	nop
+copy_word:
+	lwl	prob, 0(lcells)
+	lwr	prob, 3(lcells)
+	swl	prob, 0(out)
+	swr	prob, 3(out)
+	addiu	out, out, 4
+	sltu	tmp, out, pos4
+	bnez	tmp, copy_word
+	addiu	lcells, lcells, 4
+copy_last_word:
+	subu	lcells, pos4, rep0
+	lwl	prob, 0(lcells)
+	lwr	prob, 3(lcells)
+	swl	prob, 0(pos4)
+	swr	prob, 3(pos4)
+	move	out, sym
+	andi	prev, prob, 0xFF
+match_done:
+	bne	out, out_end, pass_after_match
+	sll	pos4, out, 2
+	b	finish_by_size
+	nop
+copy_bytes:
+	lbu	prob, 0(lcells)
+	addiu	lcells, lcells, 1
+	sb	prob, 0(out)
+	addiu	out, out, 1
+	bne	out, sym, copy_bytes
+	move	prev, prob
+	b	match_done
+	nop
+
+	.subsection 2
+stream_decode_end:
+	.end	stream_decode
+	.size	stream_decode, stream_decode_end - stream_decode
