@@ -46,7 +46,7 @@
                            literal, then the length value */
 #define lcells    $at   /* the literal context's cells; in the match pass: the repeat flags
                            of the state, the length coder, a tree, the copy's source */
-#define mask      $ra   /* the reverse tree's next value bit */
+#define mask      $ra   /* the tree of the slot, high-length and reverse-tree walk */
 
 #define FRAME 48
 #define OUT_SIZE_SLOT (FRAME + 8)  /* a2's place in the caller's argument area */
@@ -97,21 +97,24 @@
 	sw	prob, \off(\base)
 .endm
 
-// One bit of a forward tree over the cells at off(tree) + sym: sym := 2 sym + 4 bit.
+// One bit of a forward tree over the cells at off(tree) + sym: sym := 2 sym + 4 bit. The
+// side of a 1 rejoins the side of a 0 at the cell's store.
 .macro TREE_BIT rng, bnd, tree, off
 	addu	cell, \tree, sym
 	BIT	\rng, \bnd, \off, cell, .Ltree_one\@, sll sym, sym, 1
-	CELL_ZERO \off, cell
-.Ltree_next\@:
+	subu	tmp, prob_one, prob
+	srl	tmp, tmp, MOVE_BITS
+	addu	prob, prob, tmp
+.Ltree_store\@:
+	sw	prob, \off(cell)
 	.pushsection .text, 2
 .Ltree_one\@:
 	subu	code, code, \bnd
 	subu	\bnd, \rng, \bnd
 	srl	tmp, prob, MOVE_BITS
 	subu	prob, prob, tmp
+	b	.Ltree_store\@
 	addiu	sym, sym, 4
-	b	.Ltree_next\@
-	sw	prob, \off(cell)
 	.popsection
 .endm
 
@@ -221,6 +224,7 @@ decode_literal:
 	addiu	sym, $zero, 4
 literal_tree:
 	TREE_BIT range_b, range_a, lcells, 0
+literal_tree_odd:
 	TREE_BIT range_a, range_b, lcells, 0
 	sltiu	tmp, sym, 4 * 0x100
 	bnez	tmp, literal_tree
@@ -324,25 +328,16 @@ matched_exit:
 	sltiu	tmp, sym, 4 * 0x100
 	beqz	tmp, literal_store
 	srl	prev, sym, 2
-// After a mismatch: the rest of the byte from the plain cells, one bit a turn.
-literal_rest:
-	addu	cell, lcells, sym
-	BIT	range_b, range_a, 0, cell, rest_one, sll sym, sym, 1
-	CELL_ZERO 0, cell
-	move	range_b, range_a
-rest_next:
-	sltiu	tmp, sym, 4 * 0x100
-	bnez	tmp, literal_rest
-	srl	prev, sym, 2
-	b	literal_store
+	// After a mismatch the rest of the byte comes from the plain cells, in the plain
+	// loop's turns of two: an odd count of bits left (an even count decoded, so an odd
+	// count of leading zeros in sym) enters at its second bit, with the range where the
+	// first would have left it.
+	clz	tmp, sym
+	andi	tmp, tmp, 1
+	bnez	tmp, literal_tree
+	move	range_a, range_b
+	b	literal_tree_odd
 	nop
-	.subsection 1
-rest_one:
-	TAKE_ONE range_b, range_a, 0, cell
-	move	range_b, range_a
-	b	rest_next
-	addiu	sym, sym, 4
-	.subsection 0
 
 // decode_match_kind: the match flag was 1 (range_a the range before it, range_b its
 // bound). The repeat flags of the state lie 12 cells apart from repeat_flags on; each
@@ -464,18 +459,14 @@ above_low:
 	move	range_b, range_a
 above_mid:
 	TAKE_ONE range_b, range_a, 4 * LC_ABOVE_MID_FLAG, lcells
-	// The high tree: 8 bits, two a turn; its value starts at 16.
-	addiu	pos4, lcells, 4 * (LC_HIGH_TREE - LC_LOW_TREES)
+	// The high tree: 8 bits in the slot trees' walk; its value starts at 16.
+	addiu	mask, lcells, 4 * LC_HIGH_TREE
+	addiu	pos4, $zero, 4 * 0x100
+	b	tree_walk
 	addiu	sym, $zero, 4
-length_high_tree:
-	TREE_BIT range_a, range_b, pos4, 4 * LC_LOW_TREES
-	TREE_BIT range_b, range_a, pos4, 4 * LC_LOW_TREES
-	sltiu	tmp, sym, 4 * 0x100
-	bnez	tmp, length_high_tree
-	nop
-	srl	sym, sym, 2
+length_high_done:
 	b	length_done
-	addiu	prev, sym, 16 - 0x100
+	addiu	prev, cell, 64 + 16 - 0x100
 	.subsection 0
 
 // decode_distance for the length value in prev: the slot from the tree of its length class,
@@ -485,32 +476,67 @@ decode_distance:
 	addiu	sym, $zero, 3
 	movn	sym, prev, tmp
 	sll	sym, sym, 8
-	addu	lcells, ws, sym
+	addu	mask, ws, sym
+	addiu	mask, mask, 4 * WS_SLOT_TREES
+	addiu	pos4, $zero, 4 * 64
 	addiu	sym, $zero, 4
-slot_tree:
-	TREE_BIT range_a, range_b, lcells, 4 * WS_SLOT_TREES
-	TREE_BIT range_b, range_a, lcells, 4 * WS_SLOT_TREES
-	sltiu	tmp, sym, 4 * 64
-	bnez	tmp, slot_tree
-	srl	pos4, sym, 2
-	addiu	pos4, pos4, -64
-	sltiu	tmp, pos4, 4
+// The walk of the slot trees, the high length tree and the reverse trees: the tree at mask,
+// two bits a turn, until sym reaches the limit in pos4; the final index m into cell. A
+// reverse tree (decode_reverse_tree) touches the same cells as a forward tree of its bits,
+// so it is walked as one and its value read reversed at the end.
+tree_walk:
+	TREE_BIT range_a, range_b, mask, 0
+tree_walk_odd:
+	TREE_BIT range_b, range_a, mask, 0
+	sltu	tmp, sym, pos4
+	bnez	tmp, tree_walk
+	srl	cell, sym, 2
+	xori	tmp, pos4, 4 * 64
+	bnez	tmp, walk_not_slot
+	addiu	cell, cell, -64
+	// The slot: below 4 it is the distance. Else n = (slot >> 1) - 1 bits follow, over
+	// base = (2 | (slot & 1)) << n, which lcells keeps as the distance.
+	sltiu	tmp, cell, 4
 	bnez	tmp, finish_match
-	addiu	rep0, pos4, 1
-	// n = (slot >> 1) - 1 bits follow; base = (2 | (slot & 1)) << n.
-	andi	tmp, pos4, 1
+	addiu	rep0, cell, 1
+	andi	tmp, cell, 1
 	ori	tmp, tmp, 2
-	srl	rep0, pos4, 1
+	srl	rep0, cell, 1
 	addiu	rep0, rep0, -1
-	sltiu	cell, pos4, 14
-	sllv	tmp, tmp, rep0
+	sllv	lcells, tmp, rep0
+	sltiu	tmp, cell, 14
+	beqz	tmp, decode_direct_bits
 	// The trees of slots 4 to 13 lie end to end: tree cell m of slot s is cell
 	// base - s - 1 + m of mid_distance_trees.
-	subu	lcells, tmp, pos4
-	sll	lcells, lcells, 2
-	addu	lcells, lcells, ws
-	bnez	cell, decode_reverse_tree
-	move	pos4, tmp
+	subu	mask, lcells, cell
+	sll	mask, mask, 2
+	addu	mask, mask, ws
+	addiu	mask, mask, 4 * (WS_MID_DISTANCE_TREES - 1)
+	addiu	pos4, $zero, 4
+	sllv	pos4, pos4, rep0
+	addiu	sym, $zero, 4
+	// An odd count of bits enters the walk at its second bit.
+	andi	tmp, rep0, 1
+	beqz	tmp, tree_walk
+	move	range_b, range_a
+	b	tree_walk_odd
+	nop
+
+walk_not_slot:
+	xori	tmp, pos4, 4 * 0x100
+	beqz	tmp, length_high_done
+	lui	tmp, %hi(reverse_bits + 64)
+// decode_reverse_tree's value, added into the distance (cell holds m - 64). Then the end
+// marker, or on.
+decode_reverse_tree:
+	addu	tmp, tmp, cell
+	lbu	tmp, %lo(reverse_bits + 64)(tmp)
+	addu	lcells, lcells, tmp
+	addiu	rep0, lcells, 1
+	beqz	rep0, finish_check
+	nop
+	b	finish_match
+	nop
 
 // decode_direct_bits: n - 4 bits of probability one half, most significant first, into
 // the distance above its 4 align bits. Each bit is counted as 1 less the bit, and the
@@ -520,7 +546,7 @@ decode_direct_bits:
 	addiu	tmp, $zero, 16
 	sllv	tmp, tmp, rep0
 	addiu	tmp, tmp, -16
-	addu	pos4, pos4, tmp
+	addu	lcells, lcells, tmp
 	move	sym, $zero
 direct_bit:
 	NORMALISE range_a, addiu rep0, rep0, -1
@@ -532,41 +558,26 @@ direct_bit:
 	bnez	rep0, direct_bit
 	subu	sym, sym, cell
 	sll	sym, sym, 4
-	addu	pos4, pos4, sym
-	// The align tree, as a reverse tree of 4 bits whose cell m lies at the same offset from
-	// lcells as in the mid trees.
-	addiu	lcells, ws, 4 * (WS_ALIGN_TREE - (WS_MID_DISTANCE_TREES - 1))
-	addiu	rep0, $zero, 4
-
-// decode_reverse_tree: rep0 bits, least significant first, into the distance in pos4,
-// whose low rep0 bits are clear; cell m at lcells + 4 × (WS_MID_DISTANCE_TREES - 1 + m).
-// One bit a turn, the range staying in range_a.
-decode_reverse_tree:
+	addu	lcells, lcells, sym
+	// The align tree: 4 bits.
+	addiu	mask, ws, 4 * WS_ALIGN_TREE
+	addiu	pos4, $zero, 4 * 16
+	b	tree_walk
 	addiu	sym, $zero, 4
-	addiu	mask, $zero, 1
-	sllv	rep0, mask, rep0
-reverse_bit:
-	addu	cell, lcells, sym
-	BIT	range_a, range_b, 4 * (WS_MID_DISTANCE_TREES - 1), cell, reverse_one, sll sym, sym, 1
-	CELL_ZERO 4 * (WS_MID_DISTANCE_TREES - 1), cell
-	move	range_a, range_b
-reverse_next:
-	sll	mask, mask, 1
-	bne	mask, rep0, reverse_bit
-	nop
-	addiu	rep0, pos4, 1
-	beqz	rep0, finish_check
-	nop
-	b	finish_match
-	nop
-	.subsection 1
-reverse_one:
-	TAKE_ONE range_a, range_b, 4 * (WS_MID_DISTANCE_TREES - 1), cell
-	move	range_a, range_b
-	addiu	sym, sym, 4
-	b	reverse_next
-	or	pos4, pos4, mask
-	.subsection 0
+
+	.section .rodata
+// The value of a reverse tree from the index m its walk ended on, 2^n + the bits in the
+// order decoded: those bits reversed, the first the least significant.
+reverse_bits:
+	.byte	 0,  0,  0,  1,  0,  2,  1,  3
+	.byte	 0,  4,  2,  6,  1,  5,  3,  7
+	.byte	 0,  8,  4, 12,  2, 10,  6, 14
+	.byte	 1,  9,  5, 13,  3, 11,  7, 15
+	.byte	 0, 16,  8, 24,  4, 20, 12, 28
+	.byte	 2, 18, 10, 26,  6, 22, 14, 30
+	.byte	 1, 17,  9, 25,  5, 21, 13, 29
+	.byte	 3, 19, 11, 27,  7, 23, 15, 31
+	.text
 
 // finish_match: back offset 0 must lie within the bytes written; then copy_match of
 // length value + 2 bytes, never at or past the bound.
