@@ -3,9 +3,11 @@
 // preprocessed .S and C++ can both read; decode_constants_check.cpp holds them to the
 // C++ decoder's own constants and records.
 
-// Memory map: the output goes from the load address, bounded by the load area.
-#define LOAD_ADDRESS 0x80060000
-#define LOAD_AREA_SIZE 0x017A0000
+#include "board/memory_map_values.h"
+
+// The output goes from the load address, bounded by the load area, which ends at the link
+// base.
+#define LOAD_AREA_SIZE (MAP_LINK_BASE - MAP_LOAD_ADDRESS)
 
 // Range coding.
 #define TOP_VALUE 0x01000000  // range stays at or above this after normalising

@@ -4,18 +4,19 @@
 
 #include <stddef.h>
 
-#include "boot/memory_map.h"
-#include "decode/decoder_run.h"
+#include "board/memory_map.h"
+#include "board/stream_records.h"
+#include "decode/decode_result.h"
+#include "decode/lzma_state.h"
 #include "decode/range_decoder.h"
-#include "decode/stream_types.h"
 #include "decode/workspace_layout.h"
 
 namespace {
 using namespace workspace_layout;
 
-static_assert(LOAD_ADDRESS == memory_map::kLoadAddress && LOAD_AREA_SIZE == memory_map::kLoadAreaSize);
-// Both are formed by one lui: no low half.
-static_assert((LOAD_ADDRESS & 0xFFFF) == 0 && (LOAD_AREA_SIZE & 0xFFFF) == 0 && (TOP_VALUE & 0xFFFF) == 0);
+static_assert(LOAD_AREA_SIZE == memory_map::kLoadAreaSize);
+// Each is formed by one lui: no low half.
+static_assert((MAP_LOAD_ADDRESS & 0xFFFF) == 0 && (LOAD_AREA_SIZE & 0xFFFF) == 0 && (TOP_VALUE & 0xFFFF) == 0);
 
 static_assert(TOP_VALUE == range_coding::kTopValue && PROB_BITS == range_coding::kProbBits);
 static_assert(PROB_ONE == range_coding::kProbOne && MOVE_BITS == range_coding::kMoveBits);

@@ -183,7 +183,7 @@ range_start:
 	addiu	k3072, $zero, 4 * WS_LITERAL_CONTEXT_CELLS
 	addiu	lits, ws, 4 * WS_LITERAL_CELLS
 	move	st, $zero
-	lui	out_base, LOAD_ADDRESS >> 16
+	lui	out_base, MAP_LOAD_ADDRESS >> 16
 	move	out, out_base
 	// The running loader lies right above the load area: the bound is never past it.
 	lui	tmp, LOAD_AREA_SIZE >> 16
