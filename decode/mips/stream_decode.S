@@ -98,9 +98,14 @@
 .endm
 
 // One bit of a forward tree over the cells at off(tree) + sym: sym := 2 sym + 4 bit. The
-// side of a 1 rejoins the side of a 0 at the cell's store.
+// side of a 1 rejoins the side of a 0 at the cell's store. TREE_BIT_AT finds tree + sym
+// already in cell: loops form it in the delay slot of their branch back.
 .macro TREE_BIT rng, bnd, tree, off
 	addu	cell, \tree, sym
+	TREE_BIT_AT \rng, \bnd, \off
+.endm
+
+.macro TREE_BIT_AT rng, bnd, off
 	BIT	\rng, \bnd, \off, cell, .Ltree_one\@, sll sym, sym, 1
 	subu	tmp, prob_one, prob
 	srl	tmp, tmp, MOVE_BITS
@@ -222,16 +227,18 @@ decode_literal:
 	addiu	st, st, -3 * 64
 	movn	st, $zero, tmp
 	addiu	sym, $zero, 4
+	addu	cell, lcells, sym
 literal_tree:
-	TREE_BIT range_b, range_a, lcells, 0
+	TREE_BIT_AT range_b, range_a, 0
 literal_tree_odd:
 	TREE_BIT range_a, range_b, lcells, 0
 	sltiu	tmp, sym, 4 * 0x100
 	bnez	tmp, literal_tree
-	srl	prev, sym, 2
+	addu	cell, lcells, sym
 
-// The literal's byte (prev holds 0x100 + byte); range in range_b.
+// The literal's byte, 0x100 + byte in sym >> 2; range in range_b.
 literal_store:
+	srl	prev, sym, 2
 	sb	prev, 0(out)
 	andi	prev, prev, 0xFF
 	addiu	out, out, 1
@@ -296,47 +303,54 @@ decode_matched_literal:
 	subu	pos4, out, rep0
 	lbu	pos4, 0(pos4)
 	addiu	sym, $zero, 4
-	// The match bit of each turn at 0x400: cells 0x100 + match bit + m.
+	// The match bit of each bit at 0x400 of pos4: cells 0x100 + match bit + m. Two bits a
+	// turn, as in the plain loop; a mismatch leaves for the plain loop at the same bit of
+	// its turn, so the count of bits left and the range's register fit it.
 	sll	pos4, pos4, 3
-matched_bit:
+	b	matched_first
+	andi	prev, pos4, 0x400
+matched_next:
+	sltiu	tmp, sym, 4 * 0x100
+	beqz	tmp, literal_store
+	andi	prev, pos4, 0x400
+matched_first:
+	addu	cell, lcells, prev
+	addu	cell, cell, sym
+	BIT	range_b, range_a, 0x400, cell, matched_first_one, sll sym, sym, 1
+	CELL_ZERO 0x400, cell
+	bnez	prev, literal_tree_odd
+	sll	pos4, pos4, 1
+matched_second:
 	andi	prev, pos4, 0x400
 	addu	cell, lcells, prev
 	addu	cell, cell, sym
-	BIT	range_b, range_a, 0x400, cell, matched_one, sll sym, sym, 1
+	BIT	range_a, range_b, 0x400, cell, matched_second_one, sll sym, sym, 1
 	CELL_ZERO 0x400, cell
-	// A 0 leaves the turns on a match bit of 1 or at the last bit.
-	or	tmp, prev, sym
-	andi	tmp, tmp, 0x400
-	move	range_b, range_a
-	beqz	tmp, matched_bit
+	bnez	prev, matched_mismatch
 	sll	pos4, pos4, 1
+	b	matched_next + 4
+	sltiu	tmp, sym, 4 * 0x100
 	.subsection 1
-matched_one:
+matched_first_one:
 	TAKE_ONE range_b, range_a, 0x400, cell
-	move	range_b, range_a
+	beqz	prev, literal_tree_odd
 	addiu	sym, sym, 4
-	// A 1 leaves them on a match bit of 0 or at the last bit.
-	xori	tmp, prev, 0x400
-	or	tmp, tmp, sym
-	andi	tmp, tmp, 0x400
-	beqz	tmp, matched_bit
+	b	matched_second
 	sll	pos4, pos4, 1
-	b	matched_exit
-	nop
+matched_second_one:
+	TAKE_ONE range_a, range_b, 0x400, cell
+	beqz	prev, matched_mismatch
+	addiu	sym, sym, 4
+	sll	pos4, pos4, 1
+	b	matched_next + 4
+	sltiu	tmp, sym, 4 * 0x100
 	.subsection 0
-matched_exit:
+// A mismatch at the second bit of a turn: the rest from the plain loop's first, if any.
+matched_mismatch:
 	sltiu	tmp, sym, 4 * 0x100
 	beqz	tmp, literal_store
-	srl	prev, sym, 2
-	// After a mismatch the rest of the byte comes from the plain cells, in the plain
-	// loop's turns of two: an odd count of bits left (an even count decoded, so an odd
-	// count of leading zeros in sym) enters at its second bit, with the range where the
-	// first would have left it.
-	clz	tmp, sym
-	andi	tmp, tmp, 1
-	bnez	tmp, literal_tree
-	move	range_a, range_b
-	b	literal_tree_odd
+	addu	cell, lcells, sym
+	b	literal_tree
 	nop
 
 // decode_match_kind: the match flag was 1 (range_a the range before it, range_b its
@@ -462,8 +476,9 @@ above_mid:
 	// The high tree: 8 bits in the slot trees' walk; its value starts at 16.
 	addiu	mask, lcells, 4 * LC_HIGH_TREE
 	addiu	pos4, $zero, 4 * 0x100
-	b	tree_walk
 	addiu	sym, $zero, 4
+	b	tree_walk
+	addu	cell, mask, sym
 length_high_done:
 	b	length_done
 	addiu	prev, cell, 64 + 16 - 0x100
@@ -480,16 +495,18 @@ decode_distance:
 	addiu	mask, mask, 4 * WS_SLOT_TREES
 	addiu	pos4, $zero, 4 * 64
 	addiu	sym, $zero, 4
+	addu	cell, mask, sym
 // The walk of the slot trees, the high length tree and the reverse trees: the tree at mask,
 // two bits a turn, until sym reaches the limit in pos4; the final index m into cell. A
 // reverse tree (decode_reverse_tree) touches the same cells as a forward tree of its bits,
 // so it is walked as one and its value read reversed at the end.
 tree_walk:
-	TREE_BIT range_a, range_b, mask, 0
+	TREE_BIT_AT range_a, range_b, 0
 tree_walk_odd:
 	TREE_BIT range_b, range_a, mask, 0
 	sltu	tmp, sym, pos4
 	bnez	tmp, tree_walk
+	addu	cell, mask, sym
 	srl	cell, sym, 2
 	xori	tmp, pos4, 4 * 64
 	bnez	tmp, walk_not_slot
@@ -515,6 +532,7 @@ tree_walk_odd:
 	addiu	pos4, $zero, 4
 	sllv	pos4, pos4, rep0
 	addiu	sym, $zero, 4
+	addu	cell, mask, sym
 	// An odd count of bits enters the walk at its second bit.
 	andi	tmp, rep0, 1
 	beqz	tmp, tree_walk
@@ -562,8 +580,9 @@ direct_bit:
 	// The align tree: 4 bits.
 	addiu	mask, ws, 4 * WS_ALIGN_TREE
 	addiu	pos4, $zero, 4 * 16
-	b	tree_walk
 	addiu	sym, $zero, 4
+	b	tree_walk
+	addu	cell, mask, sym
 
 	.section .rodata
 // The value of a reverse tree from the index m its walk ended on, 2^n + the bits in the
@@ -587,22 +606,23 @@ finish_match:
 	bnez	tmp, data_error
 	addiu	prev, prev, 2
 copy_match:
-	subu	cell, out_end, out
-	sltu	tmp, prev, cell
-	movz	prev, cell, tmp
-	subu	lcells, out, rep0
+	// The copy's end: length bytes on, or the bound.
 	addu	sym, out, prev
+	sltu	tmp, out_end, sym
+	movn	sym, out_end, tmp
+	subu	lcells, out, rep0
+	subu	prev, sym, out
+	sltiu	tmp, prev, 4
+	bnez	tmp, copy_short
+	addiu	pos4, sym, -4
 	// Four bytes a turn when back offset 0 is at least 4, so no word reads a byte this
 	// copy has still to write; the last word ends at the copy's end, writing again the
 	// same bytes the turns before wrote. Otherwise one byte a turn.
 	sltiu	tmp, rep0, 4
-	sltiu	cell, prev, 4
-	or	tmp, tmp, cell
 	bnez	tmp, copy_bytes
-	addiu	pos4, sym, -4
 	sltu	tmp, out, pos4
 	beqz	tmp, copy_last_word
-	nop
+	subu	cell, pos4, rep0
 copy_word:
 	lwl	prob, 0(lcells)
 	lwr	prob, 3(lcells)
@@ -613,18 +633,33 @@ copy_word:
 	bnez	tmp, copy_word
 	addiu	lcells, lcells, 4
 copy_last_word:
-	subu	lcells, pos4, rep0
-	lwl	prob, 0(lcells)
-	lwr	prob, 3(lcells)
+	lwl	prob, 0(cell)
+	lwr	prob, 3(cell)
 	swl	prob, 0(pos4)
 	swr	prob, 3(pos4)
 	move	out, sym
 	andi	prev, prob, 0xFF
-match_done:
 	bne	out, out_end, pass_after_match
 	sll	pos4, out, 2
 	b	finish_by_size
 	nop
+// One to three bytes, each read after the one before is stored.
+copy_short:
+	lbu	prob, 0(lcells)
+	sb	prob, 0(out)
+	addiu	out, out, 1
+	beq	out, sym, match_done
+	move	prev, prob
+	lbu	prob, 1(lcells)
+	sb	prob, 0(out)
+	addiu	out, out, 1
+	beq	out, sym, match_done
+	move	prev, prob
+	lbu	prob, 2(lcells)
+	sb	prob, 0(out)
+	addiu	out, out, 1
+	b	match_done
+	move	prev, prob
 copy_bytes:
 	lbu	prob, 0(lcells)
 	addiu	lcells, lcells, 1
@@ -632,7 +667,10 @@ copy_bytes:
 	addiu	out, out, 1
 	bne	out, sym, copy_bytes
 	move	prev, prob
-	b	match_done
+match_done:
+	bne	out, out_end, pass_after_match
+	sll	pos4, out, 2
+	b	finish_by_size
 	nop
 
 	.subsection 2
