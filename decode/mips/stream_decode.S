@@ -200,10 +200,8 @@ range_start:
 	addiu	rep2, $zero, 1
 	addiu	rep3, $zero, 1
 	move	prev, $zero
-	bne	out, out_end, pass_after_literal
+	beq	out, out_end, finish_by_size
 	sll	pos4, out, 2
-	b	finish_by_size
-	nop
 
 // The pass head after a literal (state 0 to 6): the match flag of (state, position state);
 // a 0 is a plain literal. Entered with out << 2 in pos4.
@@ -307,11 +305,6 @@ decode_matched_literal:
 	// turn, as in the plain loop; a mismatch leaves for the plain loop at the same bit of
 	// its turn, so the count of bits left and the range's register fit it.
 	sll	pos4, pos4, 3
-	b	matched_first
-	andi	prev, pos4, 0x400
-matched_next:
-	sltiu	tmp, sym, 4 * 0x100
-	beqz	tmp, literal_store
 	andi	prev, pos4, 0x400
 matched_first:
 	addu	cell, lcells, prev
@@ -328,8 +321,12 @@ matched_second:
 	CELL_ZERO 0x400, cell
 	bnez	prev, matched_mismatch
 	sll	pos4, pos4, 1
-	b	matched_next + 4
+matched_next:
 	sltiu	tmp, sym, 4 * 0x100
+	bnez	tmp, matched_first
+	andi	prev, pos4, 0x400
+	b	literal_store
+	nop
 	.subsection 1
 matched_first_one:
 	TAKE_ONE range_b, range_a, 0x400, cell
@@ -341,9 +338,8 @@ matched_second_one:
 	TAKE_ONE range_a, range_b, 0x400, cell
 	beqz	prev, matched_mismatch
 	addiu	sym, sym, 4
+	b	matched_next
 	sll	pos4, pos4, 1
-	b	matched_next + 4
-	sltiu	tmp, sym, 4 * 0x100
 	.subsection 0
 // A mismatch at the second bit of a turn: the rest from the plain loop's first, if any.
 matched_mismatch:
@@ -361,7 +357,9 @@ decode_match_kind:
 	sltiu	prev, st, FIRST_MATCH_STATE * 64
 	srl	lcells, st, 4
 	addu	lcells, lcells, ws
-	BIT	range_b, range_a, 4 * WS_REPEAT_FLAGS, lcells, repeat, nop
+	// pos4 becomes the position state's offset among the length trees (8 cells each);
+	// the short repeat, the one kind without a length, does not read it.
+	BIT	range_b, range_a, 4 * WS_REPEAT_FLAGS, lcells, repeat, sll pos4, pos4, 3
 	CELL_ZERO 4 * WS_REPEAT_FLAGS, lcells
 	// A new match: the back offsets move back one; back offset 0 waits for the distance.
 	// Its state is 7 after a literal, else 10 (set now: nothing reads it before the end).
@@ -440,9 +438,8 @@ long_repeat:
 // prev. The low and mid trees are those of the position state, 3 bits each; the high tree
 // has 8. Each tree's cells are reached as pos4 + LC_TREE_CELLS × 4 m... from its tree base.
 decode_length:
-	sll	pos4, pos4, 3
 	addu	pos4, pos4, lcells
-	BIT	range_a, range_b, 4 * LC_ABOVE_LOW_FLAG, lcells, above_low, move prev, $zero
+	BIT	range_a, range_b, 4 * LC_ABOVE_LOW_FLAG, lcells, above_low, addiu prev, $zero, -8
 	CELL_ZERO 4 * LC_ABOVE_LOW_FLAG, lcells
 length_tree3:
 	addiu	sym, $zero, 4
@@ -451,7 +448,6 @@ length_tree3:
 	TREE_BIT range_b, range_a, pos4, 4 * LC_LOW_TREES
 	srl	sym, sym, 2
 	addu	prev, prev, sym
-	addiu	prev, prev, -8
 length_done:
 	// A long repeat goes straight to the check and the copy. The workspace base is a
 	// multiple of 32, so bit 4 of the coder's address tells the two coders apart.
@@ -465,7 +461,7 @@ length_done:
 	.subsection 1
 above_low:
 	TAKE_ONE range_a, range_b, 4 * LC_ABOVE_LOW_FLAG, lcells
-	BIT	range_b, range_a, 4 * LC_ABOVE_MID_FLAG, lcells, above_mid, addiu prev, $zero, 8
+	BIT	range_b, range_a, 4 * LC_ABOVE_MID_FLAG, lcells, above_mid, move prev, $zero
 	CELL_ZERO 4 * LC_ABOVE_MID_FLAG, lcells
 	// The mid tree of the position state, 4 × (LC_MID_TREES - LC_LOW_TREES) further on.
 	addiu	pos4, pos4, 4 * (LC_MID_TREES - LC_LOW_TREES)
@@ -540,22 +536,6 @@ tree_walk_odd:
 	b	tree_walk_odd
 	nop
 
-walk_not_slot:
-	xori	tmp, pos4, 4 * 0x100
-	beqz	tmp, length_high_done
-	lui	tmp, %hi(reverse_bits + 64)
-// decode_reverse_tree's value, added into the distance (cell holds m - 64). Then the end
-// marker, or on.
-decode_reverse_tree:
-	addu	tmp, tmp, cell
-	lbu	tmp, %lo(reverse_bits + 64)(tmp)
-	addu	lcells, lcells, tmp
-	addiu	rep0, lcells, 1
-	beqz	rep0, finish_check
-	nop
-	b	finish_match
-	nop
-
 // decode_direct_bits: n - 4 bits of probability one half, most significant first, into
 // the distance above its 4 align bits. Each bit is counted as 1 less the bit, and the
 // ones are added at the start: 16 × (2^(n-4) - 1).
@@ -583,6 +563,20 @@ direct_bit:
 	addiu	sym, $zero, 4
 	b	tree_walk
 	addu	cell, mask, sym
+
+walk_not_slot:
+	xori	tmp, pos4, 4 * 0x100
+	beqz	tmp, length_high_done
+	lui	tmp, %hi(reverse_bits + 64)
+// decode_reverse_tree's value, added into the distance (cell holds m - 64). Then the end
+// marker, or on.
+decode_reverse_tree:
+	addu	tmp, tmp, cell
+	lbu	tmp, %lo(reverse_bits + 64)(tmp)
+	addu	lcells, lcells, tmp
+	addiu	rep0, lcells, 1
+	beqz	rep0, finish_check
+	nop
 
 	.section .rodata
 // The value of a reverse tree from the index m its walk ended on, 2^n + the bits in the
