@@ -377,10 +377,20 @@ repeat:
 	BIT	range_a, range_b, 4 * WS_REPEAT0_FLAGS, lcells, repeat_older, nop
 	CELL_ZERO 4 * WS_REPEAT0_FLAGS, lcells
 	// Back offset 0: one byte (a short repeat) or a long repeat, by the short-repeat flag of
-	// (state, position state), WS_SHORT_REPEAT_FLAGS cells on from the match flag.
-	BIT	range_b, range_a, 4 * WS_SHORT_REPEAT_FLAGS, cell, long_repeat0, nop
+	// (state, position state), WS_SHORT_REPEAT_FLAGS cells on from the match flag. The long
+	// repeat is the more common: it goes straight on.
+	NORMALISE range_b, lw prob, 4 * WS_SHORT_REPEAT_FLAGS(cell)
+	srl	range_a, range_b, PROB_BITS
+	mul	range_a, range_a, prob
+	sltu	tmp, code, range_a
+	bnez	tmp, short_repeat
+	nop
+	TAKE_ONE range_b, range_a, 4 * WS_SHORT_REPEAT_FLAGS, cell
+
+	.subsection 1
+// The short repeat: none before the first byte; back offset 0 lies within written.
+short_repeat:
 	CELL_ZERO 4 * WS_SHORT_REPEAT_FLAGS, cell
-	// The short repeat: none before the first byte; back offset 0 lies within written.
 	beq	out, out_base, data_error
 	addiu	st, $zero, 11 * 64
 	addiu	tmp, $zero, 9 * 64
@@ -394,38 +404,38 @@ repeat:
 	b	finish_by_size
 	nop
 
-long_repeat0:
-	TAKE_ONE range_b, range_a, 4 * WS_SHORT_REPEAT_FLAGS, cell
-	b	long_repeat
-	nop
-
+// An older back offset: the flags of repeat1_flags, then repeat2_flags, one bit a turn with
+// the range in range_a. sym carries the back offset a 0 brings to the front; a 1 trades it
+// for the next older one, which takes its place.
 repeat_older:
 	TAKE_ONE range_a, range_b, 4 * WS_REPEAT0_FLAGS, lcells
-	BIT	range_b, range_a, 4 * WS_REPEAT1_FLAGS, lcells, repeat_2_or_3, nop
-	CELL_ZERO 4 * WS_REPEAT1_FLAGS, lcells
-	// Back offset 1 to the front.
-	move	tmp, rep1
+	move	range_a, range_b
+	addiu	lcells, lcells, 4 * WS_REPEAT1_FLAGS
+	addiu	cell, lcells, 4 * (WS_REPEAT2_FLAGS - WS_REPEAT1_FLAGS)
+	move	sym, rep1
+older_flag:
+	BIT	range_a, range_b, 0, lcells, older_one, nop
+	CELL_ZERO 0, lcells
+	move	range_a, range_b
+older_front:
 	move	rep1, rep0
 	b	long_repeat
-	move	rep0, tmp
-
-repeat_2_or_3:
-	TAKE_ONE range_b, range_a, 4 * WS_REPEAT1_FLAGS, lcells
-	BIT	range_a, range_b, 4 * WS_REPEAT2_FLAGS, lcells, repeat_3, nop
-	CELL_ZERO 4 * WS_REPEAT2_FLAGS, lcells
-	// Back offset 2 to the front.
-	move	tmp, rep2
-	b	repeat_2_or_3_front
+	move	rep0, sym
+older_one:
+	TAKE_ONE range_a, range_b, 0, lcells
 	move	range_a, range_b
-repeat_3:
-	TAKE_ONE range_a, range_b, 4 * WS_REPEAT2_FLAGS, lcells
-	move	range_a, range_b
-	move	tmp, rep3
-	move	rep3, rep2
-repeat_2_or_3_front:
-	move	rep2, rep1
-	move	rep1, rep0
-	move	rep0, tmp
+	beq	lcells, cell, older_last
+	move	prob, rep2
+	move	rep2, sym
+	move	sym, prob
+	b	older_flag
+	move	lcells, cell
+older_last:
+	move	prob, rep3
+	move	rep3, sym
+	b	older_front
+	move	sym, prob
+	.subsection 0
 
 // Every long repeat: state 8 after a literal, else 11, and its length.
 long_repeat:
@@ -609,14 +619,16 @@ copy_match:
 	sltiu	tmp, prev, 4
 	bnez	tmp, copy_short
 	addiu	pos4, sym, -4
-	// Four bytes a turn when back offset 0 is at least 4, so no word reads a byte this
-	// copy has still to write; the last word ends at the copy's end, writing again the
-	// same bytes the turns before wrote. Otherwise one byte a turn.
+	// Four bytes a turn, from prev bytes back: back offset 0 when it is at least 4, so no
+	// word reads a byte this copy has still to write. The last word ends at the copy's
+	// end, writing again the same bytes the turns before wrote.
 	sltiu	tmp, rep0, 4
-	bnez	tmp, copy_bytes
+	bnez	tmp, copy_near
+	move	prev, rep0
+copy_words:
 	sltu	tmp, out, pos4
 	beqz	tmp, copy_last_word
-	subu	cell, pos4, rep0
+	subu	cell, pos4, prev
 copy_word:
 	lwl	prob, 0(lcells)
 	lwr	prob, 3(lcells)
@@ -654,12 +666,37 @@ copy_short:
 	addiu	out, out, 1
 	b	match_done
 	move	prev, prob
+// Back offset 1 to 3 and four bytes or more: the first four one at a time. From the fifth
+// on the bytes repeat every 4 bytes for back offset 1 or 2, every 6 for 3, so with 8 bytes
+// or more (the last word then starts past the fourth) the words copy from that far back;
+// a shorter rest goes one byte at a time.
+copy_near:
+	lbu	prob, 0(lcells)
+	sb	prob, 0(out)
+	lbu	prob, 1(lcells)
+	sb	prob, 1(out)
+	lbu	prob, 2(lcells)
+	sb	prob, 2(out)
+	lbu	prob, 3(lcells)
+	sb	prob, 3(out)
+	addiu	out, out, 4
+	xori	tmp, rep0, 3
+	addiu	prev, $zero, 6
+	addiu	cell, $zero, 4
+	movn	prev, cell, tmp
+	sltu	tmp, pos4, out
+	beqz	tmp, copy_words
+	subu	lcells, out, prev
+	beq	out, sym, copy_near_done
+	subu	lcells, out, rep0
 copy_bytes:
 	lbu	prob, 0(lcells)
 	addiu	lcells, lcells, 1
 	sb	prob, 0(out)
 	addiu	out, out, 1
 	bne	out, sym, copy_bytes
+	nop
+copy_near_done:
 	move	prev, prob
 match_done:
 	bne	out, out_end, pass_after_match
