@@ -34,7 +34,7 @@
 #define rep2      $a2
 #define rep3      $a3
 #define ws        $s0   /* the workspace base */
-#define lits      $s1   /* the literal cells of context 0 */
+#define st_next   $s1   /* after a match pass, the state × 64 that a literal leaves */
 #define out       $s2   /* the next output byte: out_base + written */
 #define out_end   $s3   /* out_base + the loop's bound */
 #define out_base  $s4
@@ -47,6 +47,10 @@
 #define lcells    $at   /* the literal context's cells; in the match pass: the repeat flags
                            of the state, the length coder, a tree, the copy's source */
 #define mask      $ra   /* the tree of the slot, high-length and reverse-tree walk */
+
+// The literal cells lie WS_LITERAL_CELLS on from a context's place counted from the
+// workspace base.
+#define LIT (4 * WS_LITERAL_CELLS)
 
 #define FRAME 48
 #define OUT_SIZE_SLOT (FRAME + 8)  /* a2's place in the caller's argument area */
@@ -69,15 +73,40 @@
 .Lnormalised\@:
 .endm
 
+// The same with the byte shifted in by normalise_range_a or _b, for the bit sites that need
+// a byte least often: two instructions more when it is needed, sixteen bytes less a site.
+// The call's delay slot reads the byte (at in_end too, where it is then not used).
+.macro NORMALISE_SHARED rng, delay:vararg
+	sltu	tmp, \rng, top
+	beqz	tmp, .Lnormalised\@
+	\delay
+	.ifc \rng, range_a
+	bal	normalise_range_a
+	.else
+	bal	normalise_range_b
+	.endif
+	lbu	tmp, 0(in_next)
+.Lnormalised\@:
+.endm
+
 // decode_bit up to its branch: the bound of the cell at off(base) goes into bnd, and a 1
 // goes to `one`. Falls through on a 0 with the new range in bnd; `delay` runs either way.
-.macro BIT rng, bnd, off, base, one, delay:vararg
-	NORMALISE \rng, lw prob, \off(\base)
+// BIT_COLD normalises through the shared code.
+.macro BIT_USING normalise, rng, bnd, off, base, one, delay:vararg
+	\normalise \rng, lw prob, \off(\base)
 	srl	\bnd, \rng, PROB_BITS
 	mul	\bnd, \bnd, prob
 	sltu	tmp, code, \bnd
 	beqz	tmp, \one
 	\delay
+.endm
+
+.macro BIT rng, bnd, off, base, one, delay:vararg
+	BIT_USING NORMALISE, \rng, \bnd, \off, \base, \one, \delay
+.endm
+
+.macro BIT_COLD rng, bnd, off, base, one, delay:vararg
+	BIT_USING NORMALISE_SHARED, \rng, \bnd, \off, \base, \one, \delay
 .endm
 
 // The cell after a 0: p + ((PROB_ONE - p) >> MOVE_BITS).
@@ -105,8 +134,17 @@
 	TREE_BIT_AT \rng, \bnd, \off
 .endm
 
+.macro TREE_BIT_COLD rng, bnd, tree, off
+	addu	cell, \tree, sym
+	TREE_BIT_USING BIT_COLD, \rng, \bnd, \off
+.endm
+
 .macro TREE_BIT_AT rng, bnd, off
-	BIT	\rng, \bnd, \off, cell, .Ltree_one\@, sll sym, sym, 1
+	TREE_BIT_USING BIT, \rng, \bnd, \off
+.endm
+
+.macro TREE_BIT_USING bit, rng, bnd, off
+	\bit	\rng, \bnd, \off, cell, .Ltree_one\@, sll sym, sym, 1
 	subu	tmp, prob_one, prob
 	srl	tmp, tmp, MOVE_BITS
 	addu	prob, prob, tmp
@@ -186,7 +224,6 @@ range_start:
 	lui	top, TOP_VALUE >> 16
 	addiu	prob_one, $zero, PROB_ONE
 	addiu	k3072, $zero, 4 * WS_LITERAL_CONTEXT_CELLS
-	addiu	lits, ws, 4 * WS_LITERAL_CELLS
 	move	st, $zero
 	lui	out_base, MAP_LOAD_ADDRESS >> 16
 	move	out, out_base
@@ -209,7 +246,7 @@ pass_after_literal:
 	and	pos4, pos4, pbm4
 	addu	cell, ws, st
 	addu	cell, cell, pos4
-	BIT	range_a, range_b, 0, cell, decode_match_kind, sll lcells, out, 8
+	BIT_COLD range_a, range_b, 0, cell, decode_match_kind, sll lcells, out, 8
 	CELL_ZERO 0, cell
 
 // decode_literal, plain: the context ((written & lp_mask) << lc) + (prev >> (8 - lc)),
@@ -219,7 +256,7 @@ decode_literal:
 	addu	lcells, lcells, prev
 	srlv	lcells, lcells, shape
 	mul	lcells, lcells, k3072
-	addu	lcells, lcells, lits
+	addu	lcells, lcells, ws
 	// The state after it: below 4 it becomes 0, else it drops by 3.
 	sltiu	tmp, st, 4 * 64
 	addiu	st, st, -3 * 64
@@ -227,9 +264,9 @@ decode_literal:
 	addiu	sym, $zero, 4
 	addu	cell, lcells, sym
 literal_tree:
-	TREE_BIT_AT range_b, range_a, 0
+	TREE_BIT_AT range_b, range_a, LIT
 literal_tree_odd:
-	TREE_BIT range_a, range_b, lcells, 0
+	TREE_BIT range_a, range_b, lcells, LIT
 	sltiu	tmp, sym, 4 * 0x100
 	bnez	tmp, literal_tree
 	addu	cell, lcells, sym
@@ -250,7 +287,6 @@ finish_by_size:
 	lw	tmp, OUT_SIZE_SLOT($sp)
 	subu	cell, out_end, out_base
 	bne	tmp, cell, data_error
-	nop
 // The final check: a range below TOP_VALUE with no body byte left is a data error.
 finish_check:
 	sltu	tmp, range_a, top
@@ -280,7 +316,7 @@ pass_after_match:
 	and	pos4, pos4, pbm4
 	addu	cell, ws, st
 	addu	cell, cell, pos4
-	BIT	range_a, range_b, 0, cell, decode_match_kind, sll lcells, out, 8
+	BIT_COLD range_a, range_b, 0, cell, decode_match_kind, sll lcells, out, 8
 	CELL_ZERO 0, cell
 
 // decode_literal against the match byte, the byte back offset 0 behind: each bit from the
@@ -291,12 +327,9 @@ decode_matched_literal:
 	addu	lcells, lcells, prev
 	srlv	lcells, lcells, shape
 	mul	lcells, lcells, k3072
-	addu	lcells, lcells, lits
-	// The state after it: 7 to 9 drop by 3, 10 and 11 by 6.
-	sltiu	tmp, st, 10 * 64
-	addiu	st, st, -3 * 64
-	addiu	cell, st, -3 * 64
-	movz	st, cell, tmp
+	addu	lcells, lcells, ws
+	// The state after it, which the match pass set aside.
+	move	st, st_next
 	// Every match pass leaves back offset 0 between 1 and written.
 	subu	pos4, out, rep0
 	lbu	pos4, 0(pos4)
@@ -309,16 +342,16 @@ decode_matched_literal:
 matched_first:
 	addu	cell, lcells, prev
 	addu	cell, cell, sym
-	BIT	range_b, range_a, 0x400, cell, matched_first_one, sll sym, sym, 1
-	CELL_ZERO 0x400, cell
+	BIT_COLD range_b, range_a, LIT + 0x400, cell, matched_first_one, sll sym, sym, 1
+	CELL_ZERO LIT + 0x400, cell
 	bnez	prev, literal_tree_odd
 	sll	pos4, pos4, 1
 matched_second:
 	andi	prev, pos4, 0x400
 	addu	cell, lcells, prev
 	addu	cell, cell, sym
-	BIT	range_a, range_b, 0x400, cell, matched_second_one, sll sym, sym, 1
-	CELL_ZERO 0x400, cell
+	BIT_COLD range_a, range_b, LIT + 0x400, cell, matched_second_one, sll sym, sym, 1
+	CELL_ZERO LIT + 0x400, cell
 	bnez	prev, matched_mismatch
 	sll	pos4, pos4, 1
 matched_next:
@@ -329,13 +362,13 @@ matched_next:
 	nop
 	.subsection 1
 matched_first_one:
-	TAKE_ONE range_b, range_a, 0x400, cell
+	TAKE_ONE range_b, range_a, LIT + 0x400, cell
 	beqz	prev, literal_tree_odd
 	addiu	sym, sym, 4
 	b	matched_second
 	sll	pos4, pos4, 1
 matched_second_one:
-	TAKE_ONE range_a, range_b, 0x400, cell
+	TAKE_ONE range_a, range_b, LIT + 0x400, cell
 	beqz	prev, matched_mismatch
 	addiu	sym, sym, 4
 	b	matched_next
@@ -359,50 +392,54 @@ decode_match_kind:
 	addu	lcells, lcells, ws
 	// pos4 becomes the position state's offset among the length trees (8 cells each);
 	// the short repeat, the one kind without a length, does not read it.
-	BIT	range_b, range_a, 4 * WS_REPEAT_FLAGS, lcells, repeat, sll pos4, pos4, 3
+	BIT_COLD range_b, range_a, 4 * WS_REPEAT_FLAGS, lcells, repeat, sll pos4, pos4, 3
 	CELL_ZERO 4 * WS_REPEAT_FLAGS, lcells
 	// A new match: the back offsets move back one; back offset 0 waits for the distance.
-	// Its state is 7 after a literal, else 10 (set now: nothing reads it before the end).
+	// Its state is 7 after a literal, else 10 (set now: nothing reads it before the end),
+	// and 4 after a literal that follows.
 	move	rep3, rep2
 	move	rep2, rep1
 	move	rep1, rep0
 	addiu	st, $zero, 10 * 64
 	addiu	tmp, $zero, 7 * 64
 	movn	st, tmp, prev
+	addiu	st_next, $zero, 4 * 64
 	b	decode_length
 	addiu	lcells, ws, 4 * WS_MATCH_LENGTH_CELLS
 
 repeat:
 	TAKE_ONE range_b, range_a, 4 * WS_REPEAT_FLAGS, lcells
-	BIT	range_a, range_b, 4 * WS_REPEAT0_FLAGS, lcells, repeat_older, nop
+	// A literal after a long repeat leaves state 5.
+	BIT_COLD range_a, range_b, 4 * WS_REPEAT0_FLAGS, lcells, repeat_older, addiu st_next, $zero, 5 * 64
 	CELL_ZERO 4 * WS_REPEAT0_FLAGS, lcells
 	// Back offset 0: one byte (a short repeat) or a long repeat, by the short-repeat flag of
 	// (state, position state), WS_SHORT_REPEAT_FLAGS cells on from the match flag. The long
 	// repeat is the more common: it goes straight on.
-	NORMALISE range_b, lw prob, 4 * WS_SHORT_REPEAT_FLAGS(cell)
+	NORMALISE_SHARED range_b, lw prob, 4 * WS_SHORT_REPEAT_FLAGS(cell)
 	srl	range_a, range_b, PROB_BITS
 	mul	range_a, range_a, prob
 	sltu	tmp, code, range_a
 	bnez	tmp, short_repeat
-	nop
+	subu	tmp, prob_one, prob
 	TAKE_ONE range_b, range_a, 4 * WS_SHORT_REPEAT_FLAGS, cell
 
 	.subsection 1
 // The short repeat: none before the first byte; back offset 0 lies within written.
 short_repeat:
-	CELL_ZERO 4 * WS_SHORT_REPEAT_FLAGS, cell
+	srl	tmp, tmp, MOVE_BITS
+	addu	prob, prob, tmp
+	sw	prob, 4 * WS_SHORT_REPEAT_FLAGS(cell)
 	beq	out, out_base, data_error
 	addiu	st, $zero, 11 * 64
 	addiu	tmp, $zero, 9 * 64
 	movn	st, tmp, prev
+	addiu	tmp, $zero, 6 * 64
+	movn	st_next, tmp, prev
 	subu	tmp, out, rep0
 	lbu	prev, 0(tmp)
 	sb	prev, 0(out)
+	b	match_done
 	addiu	out, out, 1
-	bne	out, out_end, pass_after_match
-	sll	pos4, out, 2
-	b	finish_by_size
-	nop
 
 // An older back offset: the flags of repeat1_flags, then repeat2_flags, one bit a turn with
 // the range in range_a. sym carries the back offset a 0 brings to the front; a 1 trades it
@@ -414,7 +451,7 @@ repeat_older:
 	addiu	cell, lcells, 4 * (WS_REPEAT2_FLAGS - WS_REPEAT1_FLAGS)
 	move	sym, rep1
 older_flag:
-	BIT	range_a, range_b, 0, lcells, older_one, nop
+	BIT_COLD range_a, range_b, 0, lcells, older_one, nop
 	CELL_ZERO 0, lcells
 	move	range_a, range_b
 older_front:
@@ -449,13 +486,13 @@ long_repeat:
 // has 8. Each tree's cells are reached as pos4 + LC_TREE_CELLS × 4 m... from its tree base.
 decode_length:
 	addu	pos4, pos4, lcells
-	BIT	range_a, range_b, 4 * LC_ABOVE_LOW_FLAG, lcells, above_low, addiu prev, $zero, -8
+	BIT_COLD range_a, range_b, 4 * LC_ABOVE_LOW_FLAG, lcells, above_low, addiu prev, $zero, -8
 	CELL_ZERO 4 * LC_ABOVE_LOW_FLAG, lcells
 length_tree3:
 	addiu	sym, $zero, 4
-	TREE_BIT range_b, range_a, pos4, 4 * LC_LOW_TREES
-	TREE_BIT range_a, range_b, pos4, 4 * LC_LOW_TREES
-	TREE_BIT range_b, range_a, pos4, 4 * LC_LOW_TREES
+	TREE_BIT_COLD range_b, range_a, pos4, 4 * LC_LOW_TREES
+	TREE_BIT_COLD range_a, range_b, pos4, 4 * LC_LOW_TREES
+	TREE_BIT_COLD range_b, range_a, pos4, 4 * LC_LOW_TREES
 	srl	sym, sym, 2
 	addu	prev, prev, sym
 length_done:
@@ -471,7 +508,7 @@ length_done:
 	.subsection 1
 above_low:
 	TAKE_ONE range_a, range_b, 4 * LC_ABOVE_LOW_FLAG, lcells
-	BIT	range_b, range_a, 4 * LC_ABOVE_MID_FLAG, lcells, above_mid, move prev, $zero
+	BIT_COLD range_b, range_a, 4 * LC_ABOVE_MID_FLAG, lcells, above_mid, move prev, $zero
 	CELL_ZERO 4 * LC_ABOVE_MID_FLAG, lcells
 	// The mid tree of the position state, 4 × (LC_MID_TREES - LC_LOW_TREES) further on.
 	addiu	pos4, pos4, 4 * (LC_MID_TREES - LC_LOW_TREES)
@@ -588,6 +625,25 @@ decode_reverse_tree:
 	beqz	rep0, finish_check
 	nop
 
+	.subsection 1
+// range_normalize's shift for NORMALISE_SHARED, the byte in tmp; no byte left is a data
+// error.
+normalise_range_a:
+	beq	in_next, in_end, data_error
+	sll	range_a, range_a, 8
+	sll	code, code, 8
+	or	code, code, tmp
+	jr	$ra
+	addiu	in_next, in_next, 1
+normalise_range_b:
+	beq	in_next, in_end, data_error
+	sll	range_b, range_b, 8
+	sll	code, code, 8
+	or	code, code, tmp
+	jr	$ra
+	addiu	in_next, in_next, 1
+	.subsection 0
+
 	.section .rodata
 // The value of a reverse tree from the index m its walk ended on, 2^n + the bits in the
 // order decoded: those bits reversed, the first the least significant.
@@ -617,7 +673,7 @@ copy_match:
 	subu	lcells, out, rep0
 	subu	prev, sym, out
 	sltiu	tmp, prev, 4
-	bnez	tmp, copy_short
+	bnez	tmp, copy_bytes
 	addiu	pos4, sym, -4
 	// Four bytes a turn, from prev bytes back: back offset 0 when it is at least 4, so no
 	// word reads a byte this copy has still to write. The last word ends at the copy's
@@ -644,28 +700,8 @@ copy_last_word:
 	swl	prob, 0(pos4)
 	swr	prob, 3(pos4)
 	move	out, sym
-	andi	prev, prob, 0xFF
-	bne	out, out_end, pass_after_match
-	sll	pos4, out, 2
-	b	finish_by_size
-	nop
-// One to three bytes, each read after the one before is stored.
-copy_short:
-	lbu	prob, 0(lcells)
-	sb	prob, 0(out)
-	addiu	out, out, 1
-	beq	out, sym, match_done
-	move	prev, prob
-	lbu	prob, 1(lcells)
-	sb	prob, 0(out)
-	addiu	out, out, 1
-	beq	out, sym, match_done
-	move	prev, prob
-	lbu	prob, 2(lcells)
-	sb	prob, 0(out)
-	addiu	out, out, 1
 	b	match_done
-	move	prev, prob
+	andi	prev, prob, 0xFF
 // Back offset 1 to 3 and four bytes or more: the first four one at a time. From the fifth
 // on the bytes repeat every 4 bytes for back offset 1 or 2, every 6 for 3, so with 8 bytes
 // or more (the last word then starts past the fourth) the words copy from that far back;
@@ -687,16 +723,17 @@ copy_near:
 	sltu	tmp, pos4, out
 	beqz	tmp, copy_words
 	subu	lcells, out, prev
-	beq	out, sym, copy_near_done
+	beq	out, sym, match_done
+	move	prev, prob
 	subu	lcells, out, rep0
+// One byte a turn, each read after the one before is stored: one to three bytes, and the
+// rest of a short near copy.
 copy_bytes:
 	lbu	prob, 0(lcells)
 	addiu	lcells, lcells, 1
 	sb	prob, 0(out)
 	addiu	out, out, 1
 	bne	out, sym, copy_bytes
-	nop
-copy_near_done:
 	move	prev, prob
 match_done:
 	bne	out, out_end, pass_after_match
