@@ -671,10 +671,10 @@ copy_match:
 	sltu	tmp, out_end, sym
 	movn	sym, out_end, tmp
 	subu	lcells, out, rep0
-	subu	prev, sym, out
-	sltiu	tmp, prev, 4
-	bnez	tmp, copy_bytes
+	// Fewer than four bytes: the last word would start before the copy.
 	addiu	pos4, sym, -4
+	sltu	tmp, pos4, out
+	bnez	tmp, copy_bytes
 	// Four bytes a turn, from prev bytes back: back offset 0 when it is at least 4, so no
 	// word reads a byte this copy has still to write. The last word ends at the copy's
 	// end, writing again the same bytes the turns before wrote.
