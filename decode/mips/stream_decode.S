@@ -12,6 +12,9 @@
 //   branches of the match pass lead straight to their kind.
 // - The sides of a bit taken less often sit out of the straight line: in subsection 1,
 //   and the 1 of each tree bit in subsection 2.
+// - The bit sites that need a body byte least often shift it in through normalise_range_a
+//   and normalise_range_b (bal, so $ra): those sites lie where no walk is under way.
+// - All reverse trees, the slot trees and the high length tree share one two-bit walk.
 
 #include "decode/mips/decode_constants.h"
 
@@ -23,11 +26,14 @@
 #define top       $t5   /* TOP_VALUE */
 #define prob_one  $t6   /* PROB_ONE */
 #define prob      $t7   /* the probability of the bit in hand */
-#define cell      $t8   /* its cell's address (the match flag's, through the match pass) */
+#define cell      $t8   /* its cell's address (the match flag's, through the match pass);
+                           a walk's final index */
 #define tmp       $t9
-#define sym       $v0   /* a tree index as a byte offset (4 m); the copy's end */
-#define pos4      $v1   /* position state × 4; the matched literal's match byte; the
-                           length tree; the distance */
+#define sym       $v0   /* a tree index as a byte offset (4 m); the direct bits; the
+                           older repeat flags' back offset; the copy's end */
+#define pos4      $v1   /* position state × 4 (× 32 for the length trees), then the
+                           length tree; the matched literal's match byte; a walk's limit;
+                           the copy's last word */
 #define rep0      $a0   /* back offsets, newest first; during a new match's distance,
                            before its own back offset 0 is known, rep0 holds the bit count */
 #define rep1      $a1
@@ -44,9 +50,10 @@
 #define k3072     $fp   /* the bytes of one literal context */
 #define prev      $gp   /* the last byte written; in the match pass: whether it follows a
                            literal, then the length value */
-#define lcells    $at   /* the literal context's cells; in the match pass: the repeat flags
-                           of the state, the length coder, a tree, the copy's source */
-#define mask      $ra   /* the tree of the slot, high-length and reverse-tree walk */
+#define lcells    $at   /* the literal context's cells (less LIT); in the match pass: the
+                           repeat flags of the state, the length coder, the distance,
+                           the copy's source */
+#define mask      $ra   /* the tree of the walk */
 
 // The literal cells lie WS_LITERAL_CELLS on from a context's place counted from the
 // workspace base.
@@ -482,8 +489,9 @@ long_repeat:
 	addiu	lcells, ws, 4 * WS_REPEAT_LENGTH_CELLS
 
 // decode_length from the coder at lcells, for the position state: the length value into
-// prev. The low and mid trees are those of the position state, 3 bits each; the high tree
-// has 8. Each tree's cells are reached as pos4 + LC_TREE_CELLS × 4 m... from its tree base.
+// prev. The low and mid trees are those of the position state, 3 bits each, their cell m
+// at pos4 + 4 × (LC_LOW_TREES + m) once pos4 holds the tree's place; the high tree has 8
+// bits and goes through the walk.
 decode_length:
 	addu	pos4, pos4, lcells
 	BIT_COLD range_a, range_b, 4 * LC_ABOVE_LOW_FLAG, lcells, above_low, addiu prev, $zero, -8
