@@ -12,8 +12,9 @@
 //   branches of the match pass lead straight to their kind.
 // - The sides of a bit taken less often sit out of the straight line: in subsection 1,
 //   and the 1 of each tree bit in subsection 2.
-// - The bit sites that need a body byte least often shift it in through normalise_range_a
-//   and normalise_range_b (bal, so $ra): those sites lie where no walk is under way.
+// - The bit sites that need a body byte least often (all but the pass heads, the literal
+//   trees, the walk and the direct bits) shift it in through normalise_range_a and
+//   normalise_range_b (bal, so $ra): those sites lie where no walk is under way.
 // - All reverse trees, the slot trees and the high length tree share one two-bit walk.
 
 #include "decode/mips/decode_constants.h"
@@ -40,11 +41,11 @@
 #define rep2      $a2
 #define rep3      $a3
 #define ws        $s0   /* the workspace base */
-#define st_next   $s1   /* after a match pass, the state × 64 that a literal leaves */
+#define st_next   $s1   /* after a match pass, the st that a literal leaves */
 #define out       $s2   /* the next output byte: out_base + written */
 #define out_end   $s3   /* out_base + the loop's bound */
 #define out_base  $s4
-#define st        $s5   /* state × 64: the match flags' row of the state, in bytes */
+#define st        $s5   /* ws + state × 64: the match flags' row of the state */
 #define pbm4      $s6   /* pb_mask << 2 */
 #define shape     $s7   /* lp_mask << 8 | (8 - lc): the literal context's mask and shift */
 #define k3072     $fp   /* the bytes of one literal context */
@@ -231,7 +232,7 @@ range_start:
 	lui	top, TOP_VALUE >> 16
 	addiu	prob_one, $zero, PROB_ONE
 	addiu	k3072, $zero, 4 * WS_LITERAL_CONTEXT_CELLS
-	move	st, $zero
+	move	st, ws
 	lui	out_base, MAP_LOAD_ADDRESS >> 16
 	move	out, out_base
 	// The running loader lies right above the load area: the bound is never past it.
@@ -251,9 +252,8 @@ range_start:
 // a 0 is a plain literal. Entered with out << 2 in pos4.
 pass_after_literal:
 	and	pos4, pos4, pbm4
-	addu	cell, ws, st
-	addu	cell, cell, pos4
-	BIT_COLD range_a, range_b, 0, cell, decode_match_kind, sll lcells, out, 8
+	addu	cell, st, pos4
+	BIT	range_a, range_b, 0, cell, decode_match_kind, sll lcells, out, 8
 	CELL_ZERO 0, cell
 
 // decode_literal, plain: the context ((written & lp_mask) << lc) + (prev >> (8 - lc)),
@@ -265,9 +265,10 @@ decode_literal:
 	mul	lcells, lcells, k3072
 	addu	lcells, lcells, ws
 	// The state after it: below 4 it becomes 0, else it drops by 3.
-	sltiu	tmp, st, 4 * 64
+	subu	tmp, st, ws
+	sltiu	tmp, tmp, 4 * 64
 	addiu	st, st, -3 * 64
-	movn	st, $zero, tmp
+	movn	st, ws, tmp
 	addiu	sym, $zero, 4
 	addu	cell, lcells, sym
 literal_tree:
@@ -321,9 +322,8 @@ decode_done:
 // The pass head after a match pass (state 7 to 11): a 0 is a matched literal.
 pass_after_match:
 	and	pos4, pos4, pbm4
-	addu	cell, ws, st
-	addu	cell, cell, pos4
-	BIT_COLD range_a, range_b, 0, cell, decode_match_kind, sll lcells, out, 8
+	addu	cell, st, pos4
+	BIT	range_a, range_b, 0, cell, decode_match_kind, sll lcells, out, 8
 	CELL_ZERO 0, cell
 
 // decode_literal against the match byte, the byte back offset 0 behind: each bit from the
@@ -394,8 +394,9 @@ matched_mismatch:
 // flag's branch leads to its kind.
 decode_match_kind:
 	TAKE_ONE range_a, range_b, 0, cell
-	sltiu	prev, st, FIRST_MATCH_STATE * 64
-	srl	lcells, st, 4
+	subu	lcells, st, ws
+	sltiu	prev, lcells, FIRST_MATCH_STATE * 64
+	srl	lcells, lcells, 4
 	addu	lcells, lcells, ws
 	// pos4 becomes the position state's offset among the length trees (8 cells each);
 	// the short repeat, the one kind without a length, does not read it.
@@ -407,17 +408,17 @@ decode_match_kind:
 	move	rep3, rep2
 	move	rep2, rep1
 	move	rep1, rep0
-	addiu	st, $zero, 10 * 64
-	addiu	tmp, $zero, 7 * 64
+	addiu	st, ws, 10 * 64
+	addiu	tmp, ws, 7 * 64
 	movn	st, tmp, prev
-	addiu	st_next, $zero, 4 * 64
+	addiu	st_next, ws, 4 * 64
 	b	decode_length
 	addiu	lcells, ws, 4 * WS_MATCH_LENGTH_CELLS
 
 repeat:
 	TAKE_ONE range_b, range_a, 4 * WS_REPEAT_FLAGS, lcells
 	// A literal after a long repeat leaves state 5.
-	BIT_COLD range_a, range_b, 4 * WS_REPEAT0_FLAGS, lcells, repeat_older, addiu st_next, $zero, 5 * 64
+	BIT_COLD range_a, range_b, 4 * WS_REPEAT0_FLAGS, lcells, repeat_older, addiu st_next, ws, 5 * 64
 	CELL_ZERO 4 * WS_REPEAT0_FLAGS, lcells
 	// Back offset 0: one byte (a short repeat) or a long repeat, by the short-repeat flag of
 	// (state, position state), WS_SHORT_REPEAT_FLAGS cells on from the match flag. The long
@@ -437,10 +438,10 @@ short_repeat:
 	addu	prob, prob, tmp
 	sw	prob, 4 * WS_SHORT_REPEAT_FLAGS(cell)
 	beq	out, out_base, data_error
-	addiu	st, $zero, 11 * 64
-	addiu	tmp, $zero, 9 * 64
+	addiu	st, ws, 11 * 64
+	addiu	tmp, ws, 9 * 64
 	movn	st, tmp, prev
-	addiu	tmp, $zero, 6 * 64
+	addiu	tmp, ws, 6 * 64
 	movn	st_next, tmp, prev
 	subu	tmp, out, rep0
 	lbu	prev, 0(tmp)
@@ -483,8 +484,8 @@ older_last:
 
 // Every long repeat: state 8 after a literal, else 11, and its length.
 long_repeat:
-	addiu	st, $zero, 11 * 64
-	addiu	tmp, $zero, 8 * 64
+	addiu	st, ws, 11 * 64
+	addiu	tmp, ws, 8 * 64
 	movn	st, tmp, prev
 	addiu	lcells, ws, 4 * WS_REPEAT_LENGTH_CELLS
 
@@ -526,10 +527,8 @@ above_mid:
 	TAKE_ONE range_b, range_a, 4 * LC_ABOVE_MID_FLAG, lcells
 	// The high tree: 8 bits in the slot trees' walk; its value starts at 16.
 	addiu	mask, lcells, 4 * LC_HIGH_TREE
+	b	walk_begin
 	addiu	pos4, $zero, 4 * 0x100
-	addiu	sym, $zero, 4
-	b	tree_walk
-	addu	cell, mask, sym
 length_high_done:
 	b	length_done
 	addiu	prev, cell, 64 + 16 - 0x100
@@ -545,12 +544,13 @@ decode_distance:
 	addu	mask, ws, sym
 	addiu	mask, mask, 4 * WS_SLOT_TREES
 	addiu	pos4, $zero, 4 * 64
-	addiu	sym, $zero, 4
-	addu	cell, mask, sym
 // The walk of the slot trees, the high length tree and the reverse trees: the tree at mask,
 // two bits a turn, until sym reaches the limit in pos4; the final index m into cell. A
 // reverse tree (decode_reverse_tree) touches the same cells as a forward tree of its bits,
 // so it is walked as one and its value read reversed at the end.
+walk_begin:
+	addiu	sym, $zero, 4
+	addu	cell, mask, sym
 tree_walk:
 	TREE_BIT_AT range_a, range_b, 0
 tree_walk_odd:
@@ -614,10 +614,8 @@ direct_bit:
 	addu	lcells, lcells, sym
 	// The align tree: 4 bits.
 	addiu	mask, ws, 4 * WS_ALIGN_TREE
+	b	walk_begin
 	addiu	pos4, $zero, 4 * 16
-	addiu	sym, $zero, 4
-	b	tree_walk
-	addu	cell, mask, sym
 
 walk_not_slot:
 	xori	tmp, pos4, 4 * 0x100
