@@ -327,8 +327,8 @@ pass_after_match:
 	CELL_ZERO 0, cell
 
 // decode_literal against the match byte, the byte back offset 0 behind: each bit from the
-// cells of the match bit so far; at the first mismatch the rest come from the plain cells.
-// One bit a turn, the range staying in range_b.
+// cells of its match bit while the bits so far match; at the first mismatch the rest come
+// from the plain cells.
 decode_matched_literal:
 	and	lcells, lcells, shape
 	addu	lcells, lcells, prev
