@@ -5,6 +5,11 @@
 #include <cerrno>
 
 #include <iostream>
+#include <utility>
+#include <vector>
+
+#include "tools/mkimage/board_ram.h"
+#include "tools/mkimage/same_file.h"
 
 namespace {
 
@@ -28,17 +33,22 @@ LZMA-alone stream, loaded and entered by the board's firmware at 0x80060000.
   --lc N --lp N --pb N
                    literal context bits, literal position bits, position bits for
                    --kernel (default 1, 2, 2; liblzma accepts lc + lp <= 4)
-  --ram-size BYTES the board's RAM from physical 0 (default 32 MiB); the probability
-                   workspace behind the image must end within it
+  --ram-size BYTES the board's RAM from physical 0 (default 32 MiB, at most 0x18000000,
+                   where the SoC's registers begin); the probability workspace behind
+                   the image must end within it
   --force          embed a stream that breaks a limit of the memory map anyway
                    (to exercise the loader's own guards)
   --help           this text
 
-Numbers are C notation (0x... hexadecimal or decimal). Refused, unless --force: a
-declared kernel size above the load area (24772608 bytes) or of 0 bytes, a stream shorter
-than its 13-byte header, a workspace beyond --ram-size. An image area longer than the
-load area is always refused. An invalid properties byte or a damaged body in a --stream
-is embedded with a warning.
+Numbers are C notation (0x... hexadecimal or decimal), without a sign or blanks.
+Refused, unless --force: a declared kernel size above the load area (24772608 bytes)
+or of 0 bytes, a stream of unknown size (all ones), a stream shorter than its 13-byte
+header, a workspace beyond --ram-size. An image area longer than the load area is
+always refused. An invalid properties byte or a damaged body in a --stream is embedded
+with a warning.
+
+Every output is written whole or not at all: into a temporary file beside it, renamed
+into place once all of them are complete. Each needs a file of its own, not the input.
 )";
 
 bool usage_error(const std::string& message, int& want_exit) {
@@ -58,10 +68,25 @@ bool parse_small(const std::string& name, const std::string& text, uint32_t limi
   return true;
 }
 
+// The first file among `paths` (name, path) that an output after it names again, as a message.
+std::string shared_file(const std::vector<std::pair<const char*, std::string>>& paths) {
+  for (size_t later = 1; later < paths.size(); ++later) {
+    for (size_t earlier = 0; earlier < later; ++earlier) {
+      if (!paths[later].second.empty() && !paths[earlier].second.empty() &&
+          same_file(paths[earlier].second, paths[later].second)) {
+        return std::string(paths[earlier].first) + " " + paths[earlier].second + " and " + paths[later].first +
+               " " + paths[later].second + " are the same file";
+      }
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 std::optional<uint64_t> parse_number(const std::string& text) {
-  if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') return std::nullopt;
+  // strtoull alone would take blanks and a sign ("\t-1" is 2^64 - 1 to it).
+  if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
   char* end = nullptr;
   errno = 0;
   unsigned long long value = strtoull(text.c_str(), &end, 0);
@@ -113,8 +138,8 @@ std::optional<MkimageOptions> parse_command_line(int argc, char** argv, int& wan
       ok = parse_small(arg, value, 4, options.props.pb, want_exit);
     } else {
       std::optional<uint64_t> size = parse_number(value);
-      if (!size || *size == 0) {
-        ok = usage_error("--ram-size takes a size in bytes, not '" + value + "'", want_exit);
+      if (!size || *size == 0 || *size > kMaxRamSize) {
+        ok = usage_error("--ram-size takes a size in bytes from 1 to 0x18000000, not '" + value + "'", want_exit);
       } else {
         options.ram_size = *size;
       }
@@ -127,6 +152,16 @@ std::optional<MkimageOptions> parse_command_line(int argc, char** argv, int& wan
   }
   if (options.elf_path.empty()) {
     usage_error("-o OUT.elf is required", want_exit);
+    return std::nullopt;
+  }
+  const bool kernel = !options.kernel_path.empty();
+  const std::string shared =
+      shared_file({{kernel ? "--kernel" : "--stream", kernel ? options.kernel_path : options.stream_path},
+                   {"-o", options.elf_path},
+                   {"--raw", options.raw_path},
+                   {"--report", options.report_path}});
+  if (!shared.empty()) {
+    usage_error(shared + ": no output may replace the input or another output", want_exit);
     return std::nullopt;
   }
   return options;

@@ -1,16 +1,16 @@
 // tavrune-mkimage: a kernel (raw, or as a ready LZMA-alone stream) in, the loader's ELF
 // file out. See --help and the README.
-#include <cstdio>
-#include <fstream>
+#include <exception>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "board/memory_map.h"
+#include "tools/mkimage/board_ram.h"
 #include "tools/mkimage/command_line.h"
 #include "tools/mkimage/elf_file.h"
 #include "tools/mkimage/image_report.h"
 #include "tools/mkimage/image_summary.h"
+#include "tools/mkimage/input_file.h"
 #include "tools/mkimage/kernel_compress.h"
 #include "tools/mkimage/loader_link.h"
 #include "tools/mkimage/stream_facts.h"
@@ -25,16 +25,20 @@ int fail(const std::string& message) {
 
 void warn(const std::string& message) { std::cerr << "tavrune-mkimage: warning: " << message << "\n"; }
 
-std::optional<std::vector<uint8_t>> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+// The kernel or the stream, or nothing after saying why not. Nothing larger than a board's
+// RAM can be meant, and reading stops there.
+std::optional<std::vector<uint8_t>> read_input(const std::string& what, const std::string& path) {
+  InputFile input = read_input_file(path, kMaxRamSize);
+  if (!input.error.empty()) {
+    fail("cannot read the " + what + " " + path + ": " + input.error);
+    return std::nullopt;
+  }
+  if (input.too_long) {
+    fail("the " + what + " " + path + " is longer than " + std::to_string(kMaxRamSize) +
+         " bytes, more than a board's RAM can hold");
+    return std::nullopt;
+  }
+  return std::move(input.bytes);
 }
 
 // Refuses a broken limit unless --force, which turns it into a warning.
@@ -49,19 +53,12 @@ bool refuse(const std::vector<std::string>& breaks, const std::string& source, b
   return !breaks.empty() && !force;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int want_exit = 0;
-  std::optional<MkimageOptions> parsed = parse_command_line(argc, argv, want_exit);
-  if (!parsed) return want_exit;
-  const MkimageOptions& options = *parsed;
-
+int make_image(const MkimageOptions& options) {
   std::vector<uint8_t> stream;
   std::optional<size_t> kernel_bytes;
   if (!options.kernel_path.empty()) {
-    std::optional<std::vector<uint8_t>> kernel = read_file(options.kernel_path);
-    if (!kernel) return fail("cannot read the kernel " + options.kernel_path);
+    std::optional<std::vector<uint8_t>> kernel = read_input("kernel", options.kernel_path);
+    if (!kernel) return 1;
     // Checked before compressing: a kernel that cannot fit is refused without the wait.
     StreamFacts planned;
     planned.has_header = true;
@@ -72,8 +69,8 @@ int main(int argc, char** argv) {
     stream = std::move(compressed.stream);
     kernel_bytes = kernel->size();
   } else {
-    std::optional<std::vector<uint8_t>> file = read_file(options.stream_path);
-    if (!file) return fail("cannot read the stream " + options.stream_path);
+    std::optional<std::vector<uint8_t>> file = read_input("stream", options.stream_path);
+    if (!file) return 1;
     stream = std::move(*file);
     const StreamFacts facts = read_stream_facts(stream);
     const std::vector<std::string> breaks = stream_limit_breaks(facts, stream.size());
@@ -103,16 +100,32 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (!write_file(options.elf_path, elf_file::wrap(linked.image))) return fail("cannot write " + options.elf_path);
-  if (!options.raw_path.empty() && !write_file(options.raw_path, linked.image)) {
-    return fail("cannot write " + options.raw_path);
-  }
   const ImageSummary summary{kernel_bytes, facts, stream.size(), image_size, linked.code_and_pool_bytes,
                              options.elf_path};
+  const std::vector<uint8_t> elf = elf_file::wrap(linked.image);
+  const std::string report = options.report_path.empty() ? "" : image_report_json(summary);
+  std::vector<OutputFile> outputs = {{options.elf_path, elf}};
+  if (!options.raw_path.empty()) outputs.push_back({options.raw_path, linked.image});
   if (!options.report_path.empty()) {
-    const std::string error = write_whole_file(options.report_path, image_report_json(summary));
-    if (!error.empty()) return fail("cannot write the report " + error);
+    outputs.push_back({options.report_path, {reinterpret_cast<const uint8_t*>(report.data()), report.size()}});
   }
+  const std::string error = write_whole_files(outputs);
+  if (!error.empty()) return fail("cannot write " + error);
   print_image_summary(std::cout, summary);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int want_exit = 0;
+  std::optional<MkimageOptions> parsed = parse_command_line(argc, argv, want_exit);
+  if (!parsed) return want_exit;
+  // The last guard: whatever the standard library throws (memory, above all) ends the run
+  // with a message and exit status 1, never with an abort and a core.
+  try {
+    return make_image(*parsed);
+  } catch (const std::exception& e) {
+    return fail(std::string("stopped: ") + e.what());
+  }
 }

@@ -8,6 +8,8 @@
 
 namespace {
 constexpr size_t kHeaderBytes = 13;
+// The size field of a stream that only its end marker ends.
+constexpr uint64_t kUnknownSize = ~uint64_t{0};
 }  // namespace
 
 StreamFacts read_stream_facts(const std::vector<uint8_t>& stream) {
@@ -28,7 +30,11 @@ std::vector<std::string> stream_limit_breaks(const StreamFacts& facts, size_t st
                      " bytes long, shorter than its 13-byte header");
     return breaks;
   }
-  if (facts.declared_size > memory_map::kLoadAreaSize) {
+  if (facts.declared_size == kUnknownSize) {
+    breaks.push_back("the stream's header gives no size (all ones, as general-purpose LZMA tools write a "
+                     "stream that an end marker ends): the loader needs the kernel's true size in the header, "
+                     "and --kernel compresses the raw kernel with it");
+  } else if (facts.declared_size > memory_map::kLoadAreaSize) {
     breaks.push_back("the stream declares " + std::to_string(facts.declared_size) +
                      " bytes, more than the load area's " + std::to_string(memory_map::kLoadAreaSize) +
                      " bytes (0x80060000 up to the link base 0x81800000)");

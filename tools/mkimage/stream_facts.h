@@ -19,8 +19,8 @@ struct StreamFacts {
 
 StreamFacts read_stream_facts(const std::vector<uint8_t>& stream);
 
-// The limits a stream breaks by itself: too short for its header, a declared size above
-// the load area or of 0 bytes. One message per limit, each naming it; empty when none.
+// The limits a stream breaks by itself: too short for its header, no declared size (all
+// ones), a declared size above the load area or of 0 bytes. One message per limit, each naming it; empty when none.
 std::vector<std::string> stream_limit_breaks(const StreamFacts& facts, size_t stream_bytes);
 
 // Runs the loader's own decoder (its host build) over the stream, as the board would.

@@ -33,8 +33,12 @@ class Mkimage : public ::testing::Test {
     fs::create_directories(dir_ / "tmp");
   }
   void TearDown() override {
-    // Every link happens in a private temporary directory that is gone afterwards.
+    // Every link happens in a private temporary directory that is gone afterwards, and no
+    // output's temporary stays behind, whatever the run did.
     EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir_)) {
+      EXPECT_EQ(entry.path().filename().string().find(".partial."), std::string::npos) << entry.path();
+    }
     fs::remove_all(dir_);
   }
 
@@ -51,9 +55,10 @@ class Mkimage : public ::testing::Test {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
-  Outcome mkimage(const std::string& args) const {
-    const std::string command = "TMPDIR='" + path("tmp") + "' '" TAVRUNE_MKIMAGE "' " + args + " >'" +
-                                path("stdout") + "' 2>'" + path("stderr") + "'";
+  // `wrapper` runs the tool: it is given the tool's command line as its arguments.
+  Outcome mkimage(const std::string& args, const std::string& wrapper = "") const {
+    const std::string command = "TMPDIR='" + path("tmp") + "' " + wrapper + " '" TAVRUNE_MKIMAGE "' " + args +
+                                " >'" + path("stdout") + "' 2>'" + path("stderr") + "'";
     Outcome run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -132,7 +137,9 @@ TEST_F(Mkimage, RefusesWhatBreaksTheMemoryMapUnlessForced) {
       {"above the load area", "--stream " + write("big", stream_declaring(24772609)), "",
        "declares 24772609 bytes, more than the load area's 24772608 bytes"},
       {"unknown size", "--stream " + write("ones", stream_declaring(~uint64_t{0})), "",
-       "declares 18446744073709551615 bytes"},
+       "header gives no size (all ones, as general-purpose LZMA tools write a stream that an end marker "
+       "ends): the loader needs the kernel's true size in the header, and --kernel compresses the raw kernel "
+       "with it"},
       {"short stream", "--stream " + write("short", {0x5D, 0, 0, 1, 0}), "",
        "is 5 bytes long, shorter than its 13-byte header"},
       {"workspace beyond RAM", "--kernel " + write("k", kernel_of(1000)), "--ram-size 0x1800000",
@@ -199,6 +206,13 @@ TEST_F(Mkimage, CommandLineErrorsNameTheArgument) {
       {"--kernel a -o x --lc 9", "--lc takes a number from 0 to 8, not '9'"},
       {"--kernel a -o x --pb 0x", "--pb takes a number from 0 to 4, not '0x'"},
       {"--kernel a -o x --ram-size", "--ram-size needs a value"},
+      // Only a plain number, and no more RAM than a board can have below the SoC's registers.
+      {"--kernel a -o x --ram-size 0xFFFFFFFFFFFFFFFF", "--ram-size takes a size in bytes from 1 to 0x18000000"},
+      {"--kernel a -o x --ram-size 0x18000001", "not '0x18000001'"},
+      {"--kernel a -o x --ram-size '\t-1'", "not '\t-1'"},
+      {"--kernel a -o x --ram-size ' 1'", "not ' 1'"},
+      {"--kernel a -o x --ram-size +1", "not '+1'"},
+      {"--kernel a -o x --ram-size 0", "not '0'"},
       {"--kernel a -o x --bogus", "unknown argument '--bogus'"},
   };
   for (const auto& c : cases) {
@@ -206,9 +220,8 @@ TEST_F(Mkimage, CommandLineErrorsNameTheArgument) {
     EXPECT_EQ(run.status, 2) << c.args;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
   }
-  const Outcome missing = mkimage("--kernel " + path("nothing") + " -o " + path("out.elf"));
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("cannot read the kernel " + path("nothing")), std::string::npos) << missing.err;
+  EXPECT_EQ(mkimage("--kernel " + write("k", kernel_of(1000)) + " --ram-size 0x18000000 -o " + path("x.elf")).status,
+            0);
 
   const Outcome help = mkimage("--help");
   EXPECT_EQ(help.status, 0);
@@ -262,6 +275,17 @@ TEST_F(Mkimage, ReportHoldsTheSummaryAsData) {
   EXPECT_EQ(report["ram_needed"], mm::workspace_end(size, 3, 0) - mm::kKseg0Base);
 }
 
+TEST_F(Mkimage, ReportGoesDownAPipe) {
+  // `--report /dev/stdout | jq ...`: the report, then the summary, on the pipe.
+  const Outcome run = mkimage("--kernel " + write("kernel.bin", kernel_of(3000)) + " -o " + path("out.elf") +
+                                  " --report /dev/stdout",
+                              "sh -c '\"$@\" | cat' sh");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const size_t summary = run.out.find("kernel:          3000 bytes");
+  ASSERT_NE(summary, std::string::npos) << run.out;
+  EXPECT_EQ(nlohmann::json::parse(run.out.substr(0, summary))["kernel_bytes"], 3000);
+}
+
 TEST_F(Mkimage, ReportOfAnInvalidPropertiesByteLeavesTheWorkspaceOpen) {
   std::vector<uint8_t> stream = stream_declaring(4000);
   stream[0] = 225;
@@ -279,14 +303,121 @@ TEST_F(Mkimage, ReportOfAnInvalidPropertiesByteLeavesTheWorkspaceOpen) {
   }
 }
 
-TEST_F(Mkimage, ReportThatCannotBeWrittenFailsWithTheReason) {
-  const Outcome run = mkimage("--kernel " + write("kernel.bin", kernel_of(3000)) + " -o " + path("out.elf") +
-                              " --report " + path("no/such/report.json"));
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("cannot write the report " + path("no/such/report.json") + ": No such file"),
-            std::string::npos)
-      << run.err;
-  EXPECT_EQ(run.out, "");
+TEST_F(Mkimage, InputsThatCannotBeReadAreRefusedWithTheReason) {
+  fs::create_directory(path("folder"));
+  const struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"--kernel " + path("folder"), "cannot read the kernel " + path("folder") + ": Is a directory"},
+      {"--stream " + path("folder"), "cannot read the stream " + path("folder") + ": Is a directory"},
+      {"--kernel " + path("nothing"), "cannot read the kernel " + path("nothing") + ": No such file or directory"},
+      // A device that never ends is not read to the end of memory.
+      {"--stream /dev/zero", "the stream /dev/zero is longer than 402653184 bytes"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = mkimage(c.args + " -o " + path("out.elf"));
+    EXPECT_EQ(run.status, 1) << c.args << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
+    EXPECT_FALSE(fs::exists(path("out.elf")));
+  }
+}
+
+// Each output that cannot be written fails the run with the system's reason, and leaves
+// every output path as it was: the ELF file is never renamed into place before --raw and
+// --report are complete too.
+TEST_F(Mkimage, OutputsAppearWholeOrNotAtAll) {
+  const std::string kernel = write("kernel.bin", kernel_of(3000));
+  const struct {
+    std::string outputs;
+    std::string message;
+  } cases[] = {
+      {"-o /dev/full", "cannot write /dev/full: No space left on device"},
+      {"-o " + path("out.elf") + " --raw /dev/full", "cannot write /dev/full: No space left on device"},
+      {"-o " + path("out.elf") + " --raw " + path("no/such/out.bin"),
+       "cannot write " + path("no/such/out.bin") + ": No such file or directory"},
+      {"-o " + path("out.elf") + " --report " + path("no/such/out.json"),
+       "cannot write " + path("no/such/out.json") + ": No such file or directory"},
+      {"-o " + path("out.elf") + " --raw " + path("out.bin") + " --report " + path("kernel.bin/out.json"),
+       "cannot write " + path("kernel.bin/out.json") + ": Not a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outputs);
+    write("out.elf", {'o', 'l', 'd'});
+    const Outcome run = mkimage("--kernel " + kernel + " " + c.outputs);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(read("out.elf"), std::vector<uint8_t>({'o', 'l', 'd'}));
+    EXPECT_FALSE(fs::exists(path("out.bin")));
+  }
+}
+
+// A full disk and a read-only folder, each a file system of its own (tmpfs) mounted in a
+// private namespace: the run fails with the reason, and what the folder held before is all
+// that it holds after.
+TEST_F(Mkimage, AFullOrReadOnlyFolderKeepsWhatItHeld) {
+  if (std::system("unshare --user --map-root-user --mount true 2>/dev/null") != 0) {
+    GTEST_SKIP() << "no private mount namespace on this machine";
+  }
+  const std::string kernel = write("kernel.bin", kernel_of(50000));
+  const std::string folder = path("folder");
+  fs::create_directory(folder);
+  const struct {
+    const char* mount_options;  // the folder's, once it holds `old` as out.elf (when not empty)
+    std::string old;
+    const char* reason;
+  } cases[] = {
+      {"size=16k", "old", "No space left on device"},
+      {"ro", "", "Read-only file system"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mount_options);
+    const std::string fill = c.old.empty() ? "true" : "printf " + c.old + " > out.elf";
+    const std::string wrapper = "unshare --user --map-root-user --mount sh -c 'mount -t tmpfs -o size=16k none " +
+                                folder + " && cd " + folder + " && " + fill + " && mount -o remount," +
+                                c.mount_options + " none " + folder +
+                                " && \"$@\"; status=$?; ls -A > ../listing; cat out.elf > ../after 2>/dev/null; "
+                                "exit $status' sh";
+    const Outcome run = mkimage("--kernel " + kernel + " -o " + folder + "/out.elf --raw " + folder + "/out.bin",
+                                wrapper);
+    EXPECT_EQ(run.status, 1) << run.err;
+    // With 16 KiB the ELF file's temporary fits and --raw's does not: the ELF waits for it.
+    EXPECT_NE(run.err.find("cannot write " + folder + "/out."), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    const std::vector<uint8_t> listing = read("listing"), after = read("after");
+    EXPECT_EQ(std::string(listing.begin(), listing.end()), c.old.empty() ? "" : "out.elf\n");
+    EXPECT_EQ(std::string(after.begin(), after.end()), c.old);
+  }
+}
+
+TEST_F(Mkimage, NoOutputReplacesTheInputOrAnotherOutput) {
+  const std::vector<uint8_t> kernel = kernel_of(3000);
+  const std::string k = write("kernel.bin", kernel);
+  fs::create_symlink(k, path("link.bin"));
+  fs::create_hard_link(k, path("hard.bin"));
+  fs::create_directory(path("sub"));
+  const struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"--kernel " + k + " -o " + k, "--kernel " + k + " and -o " + k + " are the same file"},
+      {"--kernel " + k + " -o " + path("x.elf") + " --raw " + path("link.bin"), "are the same file"},
+      {"--kernel " + k + " -o " + path("x.elf") + " --report " + path("hard.bin"), "are the same file"},
+      {"--kernel " + k + " -o " + path("x.elf") + " --raw " + path("x.elf"),
+       "-o " + path("x.elf") + " and --raw " + path("x.elf") + " are the same file"},
+      {"--kernel " + k + " -o " + path("x.elf") + " --report " + path("sub/../x.elf"), "are the same file"},
+      {"--stream " + k + " -o " + path("x.elf") + " --raw " + path("sub/../kernel.bin"),
+       "--stream " + k + " and --raw " + path("sub/../kernel.bin") + " are the same file"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = mkimage(c.args);
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_NE(run.err.find(c.message + ": no output may replace the input or another output"), std::string::npos)
+        << c.args << ": " << run.err;
+    EXPECT_FALSE(fs::exists(path("x.elf"))) << c.args;
+  }
+  EXPECT_EQ(read("kernel.bin"), kernel);
 }
 
 }  // namespace
