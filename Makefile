@@ -6,10 +6,12 @@ BUILD     := build
 HOST_DIR  := $(BUILD)/host
 MIPS_DIR  := $(BUILD)/mips
 BIN_DIR   := $(abspath $(BUILD)/bin)
+# make install puts the tools here: PREFIX/bin, and the loader's files in PREFIX/lib/tavrune.
+PREFIX    ?= /usr/local
 # Each fuzz target runs this long inside `make test`; the targets run side by side.
 FUZZ_SECONDS ?= 20
 
-.PHONY: all setup build build-mips build-host test run fuzz bench clean
+.PHONY: all setup build build-mips build-host test run fuzz bench install clean
 
 all: build
 
@@ -50,6 +52,10 @@ fuzz: build
 
 bench: build
 	bash bench/run.sh $(BUILD)
+
+# The installed tree finds its files relative to itself: PREFIX may be moved as a whole.
+install: build
+	cmake --install $(HOST_DIR) --prefix $(abspath $(PREFIX))
 
 run: build
 	$(BIN_DIR)/tavrune-mkimage --kernel $(MIPS_DIR)/demo/demo-kernel.bin -o $(BUILD)/tavrune-demo.elf

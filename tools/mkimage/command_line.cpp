@@ -49,6 +49,11 @@ with a warning.
 
 Every output is written whole or not at all: into a temporary file beside it, renamed
 into place once all of them are complete. Each needs a file of its own, not the input.
+
+The loader's objects (tavrune-loader.o) and its linker script (loader.ld) are read
+from )" TAVRUNE_LOADER_FILES_FROM_BIN R"( relative to this program's folder: PREFIX/lib/tavrune for
+PREFIX/bin/tavrune-mkimage, in the build tree and once installed. The cross linker is
+)" TAVRUNE_TARGET_LINKER R"(, where the build found it.
 )";
 
 bool usage_error(const std::string& message, int& want_exit) {

@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Fixed when tavrune-mkimage was built: the MIPS build's joined loader objects and its
-// preprocessed linker script, and the cross linker.
-constexpr const char* kLoaderObject = TAVRUNE_LOADER_OBJECT;
-constexpr const char* kLinkerScript = TAVRUNE_LINKER_SCRIPT;
-constexpr const char* kTargetLinker = TAVRUNE_TARGET_LINKER;
 // The linker names the binary input's section after this file; the script picks it by name.
 constexpr const char* kStreamFile = "kernel_stream.lzma";
 constexpr const char* kLinkedFile = "loader.elf";
@@ -39,13 +34,13 @@ struct TempDir {
 };
 
 // Runs the linker inside `dir`, so the stream's name on its command line is the bare name.
-int run_linker(const fs::path& dir) {
+int run_linker(const LoaderFiles& files, const fs::path& dir) {
   pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
-    execlp(kTargetLinker, kTargetLinker, "-EB", "-T", kLinkerScript, "-o", kLinkedFile, kLoaderObject,
-           "-b", "binary", kStreamFile, "-b", "default", static_cast<char*>(nullptr));
+    execl(files.linker.c_str(), files.linker.c_str(), "-EB", "-T", files.script.c_str(), "-o", kLinkedFile,
+          files.object.c_str(), "-b", "binary", kStreamFile, "-b", "default", static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -92,12 +87,8 @@ std::string check_layout(const LinkedElf& elf, const std::vector<uint8_t>& strea
 
 }  // namespace
 
-LinkResult link_loader(const std::vector<uint8_t>& stream) {
+LinkResult link_loader(const LoaderFiles& files, const std::vector<uint8_t>& stream) {
   LinkResult result;
-  if (!fs::exists(kLoaderObject)) {
-    result.error = std::string("the loader's objects are missing: ") + kLoaderObject + " (run make build)";
-    return result;
-  }
   TempDir dir;
   if (dir.path.empty()) {
     result.error = "cannot create a temporary directory";
@@ -111,10 +102,10 @@ LinkResult link_loader(const std::vector<uint8_t>& stream) {
       return result;
     }
   }
-  const int status = run_linker(dir.path);
+  const int status = run_linker(files, dir.path);
   if (status != 0) {
-    result.error = std::string(kTargetLinker) + " failed (exit status " + std::to_string(status) +
-                   ") linking " + kLoaderObject + " with " + kLinkerScript;
+    result.error = files.linker + " failed (exit status " + std::to_string(status) + ") linking " + files.object +
+                   " with " + files.script;
     return result;
   }
   std::ifstream in(dir.path / kLinkedFile, std::ios::binary);

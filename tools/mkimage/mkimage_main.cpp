@@ -12,6 +12,7 @@
 #include "tools/mkimage/image_summary.h"
 #include "tools/mkimage/input_file.h"
 #include "tools/mkimage/kernel_compress.h"
+#include "tools/mkimage/loader_files.h"
 #include "tools/mkimage/loader_link.h"
 #include "tools/mkimage/stream_facts.h"
 #include "tools/mkimage/whole_file.h"
@@ -54,6 +55,10 @@ bool refuse(const std::vector<std::string>& breaks, const std::string& source, b
 }
 
 int make_image(const MkimageOptions& options) {
+  // Looked for first: without them no image can be made, and compressing would be in vain.
+  const LoaderFiles files = find_loader_files();
+  if (!files.error.empty()) return fail(files.error);
+
   std::vector<uint8_t> stream;
   std::optional<size_t> kernel_bytes;
   if (!options.kernel_path.empty()) {
@@ -84,7 +89,7 @@ int make_image(const MkimageOptions& options) {
   }
 
   const StreamFacts facts = read_stream_facts(stream);
-  LinkResult linked = link_loader(stream);
+  LinkResult linked = link_loader(files, stream);
   if (!linked.error.empty()) return fail(linked.error);
 
   const uint32_t image_size = static_cast<uint32_t>(linked.image.size());
