@@ -68,7 +68,7 @@ Decoded decode_stream(const std::vector<uint8_t>& stream, const DecodeOptions& o
                                                 options.workspace_edge);
   d.out = std::make_unique<GuardedRegion>(std::min(d.out_size, memory_map::kLoadAreaSize), options.output_edge);
   const size_t given = std::min(d.out->size(), options.output_start.size());
-  memcpy(d.out->data(), options.output_start.data(), given);
+  std::copy_n(options.output_start.begin(), given, d.out->data());
   if (given < options.fill_limit) {
     memset(d.out->data() + given, kOutputFill, std::min(d.out->size(), options.fill_limit) - given);
   }
