@@ -1,9 +1,11 @@
 # Top-level entry points. `make run` boots the demo image in the board emulator;
-# `make test` builds everything for the host and the MIPS target and runs every test.
+# `make test` builds everything for the host and the MIPS target and runs every test, then
+# the tests that run the host tools once more in a sanitized build.
 
 JOBS      ?= $(shell nproc)
 BUILD     := build
 HOST_DIR  := $(BUILD)/host
+ASAN_DIR  := $(BUILD)/host-asan
 MIPS_DIR  := $(BUILD)/mips
 BIN_DIR   := $(abspath $(BUILD)/bin)
 # make install puts the tools here: PREFIX/bin, and the loader's files in PREFIX/lib/tavrune.
@@ -11,7 +13,7 @@ PREFIX    ?= /usr/local
 # Each fuzz target runs this long inside `make test`; the targets run side by side.
 FUZZ_SECONDS ?= 20
 
-.PHONY: all setup build build-mips build-host test run fuzz bench install clean
+.PHONY: all setup build build-mips build-host build-asan test run fuzz bench install clean
 
 all: build
 
@@ -40,11 +42,28 @@ build-host: build-mips
 	  -DTAVRUNE_MIPS_BUILD_DIR=$(abspath $(MIPS_DIR)))
 	cmake --build $(HOST_DIR) -j $(JOBS)
 
+# The same host build with AddressSanitizer, UBSan and LeakSanitizer, its programs in its own
+# bin folder: `make test` runs the tests that run the tools in it. The benchmarks use the
+# plain build only.
+build-asan: build-mips
+	@$(call configure,$(ASAN_DIR),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRUNE_SANITIZE=ON \
+	  -DTAVRUNE_BIN_DIR=$(abspath $(ASAN_DIR)/bin) -DTAVRUNE_MIPS_BUILD_DIR=$(abspath $(MIPS_DIR)))
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+# What the sanitized build runs: the emulator's tests, mkimage's (the install test among
+# them) and the end-to-end boots, all but the two slow programs (sim_slow, e2e_slow: about a
+# minute each under ASan). Leaks that system libraries leave are listed in the suppressions.
+ASAN_LABELS := ^(sim|mkimage|e2e)$$
+ASAN_ENV    := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(abspath tests/sanitizers/leak_suppressions.txt)
+
 build: setup
 	@$(MAKE) --no-print-directory build-host
 
 test: build
 	ctest --test-dir $(HOST_DIR) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory build-asan
+	$(ASAN_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -L '$(ASAN_LABELS)'
 	bash tests/fuzz/run.sh $(FUZZ_SECONDS) $(BUILD)
 
 fuzz: build
