@@ -3,9 +3,9 @@
 
 The folders depend one way: board/ at the bottom; hal/ on board/; decode/ and console/ on
 board/ and hal/ (and the loader code reaches hal/ only through hal/hal.h); boot/ on all of
-them; each tool on what it uses, never on another tool or on tests/. tests/ and bench/
-may include anything but another test area's files: what several areas use lives in
-tests/support/. Prints every wrong-way include with its file and line.
+them; each tool on what it uses (tools/files/ holds what they share), never on another tool
+or on tests/. tests/ and bench/ may include anything but another test area's files: what
+several areas use lives in tests/support/. Prints every wrong-way include with its file and line.
 Usage: check_layers.py SOURCE_DIR
 """
 import pathlib
@@ -20,8 +20,9 @@ ALLOWED = {
     "console": {"board", "hal", "console"},
     "boot": {"board", "hal", "decode", "console", "boot"},
     "demo": {"board"},
-    "tools/mkimage": {"board", "hal", "decode", "tools/mkimage"},
-    "tools/sim": {"board", "tools/sim"},
+    "tools/files": {"tools/files"},
+    "tools/mkimage": {"board", "hal", "decode", "tools/files", "tools/mkimage"},
+    "tools/sim": {"board", "tools/files", "tools/sim"},
 }
 KNOWN = set(ALLOWED) | {"tests", "bench"}
 LOADER_CODE = {"decode", "console", "boot"}

@@ -80,7 +80,7 @@ TEST(SimCommandLine, FilesThatCannotBeWrittenAfterTheRunGiveStatus2) {
     args.insert(args.end(), options.begin(), options.end());
     const SimRun run = run_sim_raw(args);
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_NE(run.err.find("/dev/full: cannot be written: No space left on device"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot write /dev/full: No space left on device"), std::string::npos) << run.err;
   }
 }
 

@@ -15,7 +15,7 @@
 #include "tools/mkimage/loader_files.h"
 #include "tools/mkimage/loader_link.h"
 #include "tools/mkimage/stream_facts.h"
-#include "tools/mkimage/whole_file.h"
+#include "tools/files/whole_files.h"
 
 namespace {
 

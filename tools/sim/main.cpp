@@ -1,12 +1,15 @@
 // tavrune-sim: boots a loader's ELF file on an emulated AR7XXX/AR9XXX board.
 #include <cstdio>
+#include <span>
+#include <vector>
 
+#include "tools/files/output_check.h"
+#include "tools/files/whole_files.h"
 #include "tools/sim/board.h"
 #include "tools/sim/board_hooks.h"
 #include "tools/sim/board_run.h"
 #include "tools/sim/elf_segment.h"
 #include "tools/sim/firmware.h"
-#include "tools/sim/output_file.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_report.h"
 
@@ -53,14 +56,17 @@ int main(int argc, char** argv) {
   run_board(board, entry);
 
   print_summary(board);
+  std::vector<OutputFile> outputs;
   for (const DumpRequest& dump : board.options.dumps) {
     uint32_t phys = 0;
     ram_range(dump.address, dump.length, board.options.ram_size, phys);  // checked with the options
-    if (!write_output_file(dump.file, board.ram + phys, dump.length, error)) return fail(error);
+    outputs.push_back({dump.file, {board.ram + phys, dump.length}});
   }
+  const std::string report = board.options.report.empty() ? "" : report_json(board);
   if (!board.options.report.empty()) {
-    const std::string report = report_json(board);
-    if (!write_output_file(board.options.report, report.data(), report.size(), error)) return fail(error);
+    outputs.push_back({board.options.report, {reinterpret_cast<const uint8_t*>(report.data()), report.size()}});
   }
+  error = write_whole_files(outputs);
+  if (!error.empty()) return fail("cannot write " + error);
   return exit_status(board);
 }

@@ -1,4 +1,4 @@
-#include "tools/mkimage/whole_file.h"
+#include "tools/files/whole_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
