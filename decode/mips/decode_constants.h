@@ -10,7 +10,7 @@
 #define LOAD_AREA_SIZE (MAP_LINK_BASE - MAP_LOAD_ADDRESS)
 
 // Range coding.
-#define TOP_VALUE 0x01000000  // range stays at or above this after normalising
+#define TOP_SHIFT 24  // range stays at or above 1 << TOP_SHIFT after normalising
 #define PROB_BITS 11
 #define PROB_ONE 0x800
 #define MOVE_BITS 5

@@ -16,9 +16,9 @@ using namespace workspace_layout;
 
 static_assert(LOAD_AREA_SIZE == memory_map::kLoadAreaSize);
 // Each is formed by one lui: no low half.
-static_assert((MAP_LOAD_ADDRESS & 0xFFFF) == 0 && (LOAD_AREA_SIZE & 0xFFFF) == 0 && (TOP_VALUE & 0xFFFF) == 0);
+static_assert((MAP_LOAD_ADDRESS & 0xFFFF) == 0 && (LOAD_AREA_SIZE & 0xFFFF) == 0);
 
-static_assert(TOP_VALUE == range_coding::kTopValue && PROB_BITS == range_coding::kProbBits);
+static_assert((1u << TOP_SHIFT) == range_coding::kTopValue && PROB_BITS == range_coding::kProbBits);
 static_assert(PROB_ONE == range_coding::kProbOne && MOVE_BITS == range_coding::kMoveBits);
 static_assert(PROB_INIT == kProbInit && START_BYTES == range_coding::kStartBytes);
 

@@ -14,8 +14,9 @@
 //   and the 1 of each tree bit in subsection 2.
 // - The bit sites that need a body byte least often (all but the pass heads, the literal
 //   trees, the walk and the direct bits) shift it in through normalise_range_a and
-//   normalise_range_b (bal, so $ra): those sites lie where no walk is under way.
-// - All reverse trees, the slot trees and the high length tree share one two-bit walk.
+//   normalise_range_b (bal, so link): those sites lie where no walk is under way.
+// - All reverse trees, the slot trees and the high length tree share one two-bit walk,
+//   entered by bal and left by jr link, so each caller goes on where it called.
 
 #include "decode/mips/decode_constants.h"
 
@@ -24,7 +25,7 @@
 #define code      $t2
 #define in_next   $t3   /* the next unread body byte */
 #define in_end    $t4   /* just past the body */
-#define top       $t5   /* TOP_VALUE */
+#define mask      $t5   /* the tree of the walk */
 #define prob_one  $t6   /* PROB_ONE */
 #define prob      $t7   /* the probability of the bit in hand */
 #define cell      $t8   /* its cell's address (the match flag's, through the match pass);
@@ -54,7 +55,7 @@
 #define lcells    $at   /* the literal context's cells (less LIT); in the match pass: the
                            repeat flags of the state, the length coder, the distance,
                            the copy's source */
-#define mask      $ra   /* the tree of the walk */
+#define link      $ra   /* the way back from the walk and from the shared byte shift */
 
 // The literal cells lie WS_LITERAL_CELLS on from a context's place counted from the
 // workspace base.
@@ -66,11 +67,11 @@
 	.set	noreorder
 	.set	noat
 
-// range_normalize: below TOP_VALUE, one more body byte into code; no byte left is a data
-// error. `delay` fills the test's delay slot and runs either way.
+// range_normalize: below 1 << TOP_SHIFT, one more body byte into code; no byte left is a
+// data error. `delay` fills the test's delay slot and runs either way.
 .macro NORMALISE rng, delay:vararg
-	sltu	tmp, \rng, top
-	beqz	tmp, .Lnormalised\@
+	srl	tmp, \rng, TOP_SHIFT
+	bnez	tmp, .Lnormalised\@
 	\delay
 	beq	in_next, in_end, data_error
 	lbu	tmp, 0(in_next)
@@ -85,8 +86,8 @@
 // a byte least often: two instructions more when it is needed, sixteen bytes less a site.
 // The call's delay slot reads the byte (at in_end too, where it is then not used).
 .macro NORMALISE_SHARED rng, delay:vararg
-	sltu	tmp, \rng, top
-	beqz	tmp, .Lnormalised\@
+	srl	tmp, \rng, TOP_SHIFT
+	bnez	tmp, .Lnormalised\@
 	\delay
 	.ifc \rng, range_a
 	bal	normalise_range_a
@@ -229,7 +230,6 @@ range_start:
 	addiu	in_next, in_next, START_BYTES
 	addiu	range_a, $zero, -1
 
-	lui	top, TOP_VALUE >> 16
 	addiu	prob_one, $zero, PROB_ONE
 	addiu	k3072, $zero, 4 * WS_LITERAL_CONTEXT_CELLS
 	move	st, ws
@@ -295,10 +295,10 @@ finish_by_size:
 	lw	tmp, OUT_SIZE_SLOT($sp)
 	subu	cell, out_end, out_base
 	bne	tmp, cell, data_error
-// The final check: a range below TOP_VALUE with no body byte left is a data error.
+// The final check: a range below 1 << TOP_SHIFT with no body byte left is a data error.
 finish_check:
-	sltu	tmp, range_a, top
-	beqz	tmp, decode_done
+	srl	tmp, range_a, TOP_SHIFT
+	bnez	tmp, decode_done
 	move	$v0, $zero
 	bne	in_next, in_end, decode_done
 	nop
@@ -527,11 +527,10 @@ above_mid:
 	TAKE_ONE range_b, range_a, 4 * LC_ABOVE_MID_FLAG, lcells
 	// The high tree: 8 bits in the slot trees' walk; its value starts at 16.
 	addiu	mask, lcells, 4 * LC_HIGH_TREE
-	b	walk_begin
+	bal	walk_begin
 	addiu	pos4, $zero, 4 * 0x100
-length_high_done:
 	b	length_done
-	addiu	prev, cell, 64 + 16 - 0x100
+	addiu	prev, cell, 16 - 0x100
 	.subsection 0
 
 // decode_distance for the length value in prev: the slot from the tree of its length class,
@@ -543,127 +542,55 @@ decode_distance:
 	sll	sym, sym, 8
 	addu	mask, ws, sym
 	addiu	mask, mask, 4 * WS_SLOT_TREES
+	bal	walk_begin
 	addiu	pos4, $zero, 4 * 64
-// The walk of the slot trees, the high length tree and the reverse trees: the tree at mask,
-// two bits a turn, until sym reaches the limit in pos4; the final index m into cell. A
-// reverse tree (decode_reverse_tree) touches the same cells as a forward tree of its bits,
-// so it is walked as one and its value read reversed at the end.
-walk_begin:
-	addiu	sym, $zero, 4
-	addu	cell, mask, sym
-tree_walk:
-	TREE_BIT_AT range_a, range_b, 0
-tree_walk_odd:
-	TREE_BIT range_b, range_a, mask, 0
-	sltu	tmp, sym, pos4
-	bnez	tmp, tree_walk
-	addu	cell, mask, sym
-	srl	cell, sym, 2
-	xori	tmp, pos4, 4 * 64
-	bnez	tmp, walk_not_slot
-	addiu	cell, cell, -64
-	// The slot: below 4 it is the distance. Else n = (slot >> 1) - 1 bits follow, over
-	// base = (2 | (slot & 1)) << n, which lcells keeps as the distance.
-	sltiu	tmp, cell, 4
+	// The slot is cell - 64: below 4 it is the distance. Else n = (slot >> 1) - 1 bits
+	// follow, over base = (2 | (slot & 1)) << n, which lcells keeps as the distance.
+	sltiu	tmp, cell, 64 + 4
 	bnez	tmp, finish_match
-	addiu	rep0, cell, 1
+	addiu	rep0, cell, 1 - 64
 	andi	tmp, cell, 1
 	ori	tmp, tmp, 2
 	srl	rep0, cell, 1
-	addiu	rep0, rep0, -1
+	addiu	rep0, rep0, -1 - 32
 	sllv	lcells, tmp, rep0
-	sltiu	tmp, cell, 14
-	beqz	tmp, decode_direct_bits
-	// The trees of slots 4 to 13 lie end to end: tree cell m of slot s is cell
-	// base - s - 1 + m of mid_distance_trees.
+	sltiu	tmp, cell, 64 + 14
+	bnez	tmp, distance_mid_tree
 	subu	mask, lcells, cell
-	sll	mask, mask, 2
-	addu	mask, mask, ws
-	addiu	mask, mask, 4 * (WS_MID_DISTANCE_TREES - 1)
-	addiu	pos4, $zero, 4
-	sllv	pos4, pos4, rep0
-	addiu	sym, $zero, 4
-	addu	cell, mask, sym
-	// An odd count of bits enters the walk at its second bit.
-	andi	tmp, rep0, 1
-	beqz	tmp, tree_walk
-	move	range_b, range_a
-	b	tree_walk_odd
-	nop
 
 // decode_direct_bits: n - 4 bits of probability one half, most significant first, into
-// the distance above its 4 align bits. Each bit is counted as 1 less the bit, and the
-// ones are added at the start: 16 × (2^(n-4) - 1).
+// the distance above its 4 align bits. sym starts as a marker that reaches bit 31 with
+// the last bit, and then shifts out.
 decode_direct_bits:
 	addiu	rep0, rep0, -4
-	addiu	tmp, $zero, 16
-	sllv	tmp, tmp, rep0
-	addiu	tmp, tmp, -16
-	addu	lcells, lcells, tmp
-	move	sym, $zero
+	lui	sym, 0x8000
+	srlv	sym, sym, rep0
 direct_bit:
-	NORMALISE range_a, addiu rep0, rep0, -1
+	NORMALISE range_a, sll sym, sym, 1
 	srl	range_a, range_a, 1
+	// The bit is 1 when code - range does not borrow.
 	subu	tmp, code, range_a
-	sltu	cell, code, range_a
-	movz	code, tmp, cell
-	sll	sym, sym, 1
-	bnez	rep0, direct_bit
-	subu	sym, sym, cell
+	sltu	cell, tmp, code
+	movn	code, tmp, cell
+	bgez	sym, direct_bit
+	addu	sym, sym, cell
 	sll	sym, sym, 4
 	addu	lcells, lcells, sym
 	// The align tree: 4 bits.
 	addiu	mask, ws, 4 * WS_ALIGN_TREE
-	b	walk_begin
+	bal	walk_begin
 	addiu	pos4, $zero, 4 * 16
 
-walk_not_slot:
-	xori	tmp, pos4, 4 * 0x100
-	beqz	tmp, length_high_done
-	lui	tmp, %hi(reverse_bits + 64)
-// decode_reverse_tree's value, added into the distance (cell holds m - 64). Then the end
-// marker, or on.
+// decode_reverse_tree's value, added into the distance: the walk's final index m read
+// reversed, and 1 more, which makes back offset 0. Then the end marker, or on.
 decode_reverse_tree:
+	lui	tmp, %hi(reverse_bits)
+reverse_tree_value:
 	addu	tmp, tmp, cell
-	lbu	tmp, %lo(reverse_bits + 64)(tmp)
-	addu	lcells, lcells, tmp
-	addiu	rep0, lcells, 1
+	lbu	tmp, %lo(reverse_bits)(tmp)
+	addu	rep0, lcells, tmp
 	beqz	rep0, finish_check
 	nop
-
-	.subsection 1
-// range_normalize's shift for NORMALISE_SHARED, the byte in tmp; no byte left is a data
-// error.
-normalise_range_a:
-	beq	in_next, in_end, data_error
-	sll	range_a, range_a, 8
-	sll	code, code, 8
-	or	code, code, tmp
-	jr	$ra
-	addiu	in_next, in_next, 1
-normalise_range_b:
-	beq	in_next, in_end, data_error
-	sll	range_b, range_b, 8
-	sll	code, code, 8
-	or	code, code, tmp
-	jr	$ra
-	addiu	in_next, in_next, 1
-	.subsection 0
-
-	.section .rodata
-// The value of a reverse tree from the index m its walk ended on, 2^n + the bits in the
-// order decoded: those bits reversed, the first the least significant.
-reverse_bits:
-	.byte	 0,  0,  0,  1,  0,  2,  1,  3
-	.byte	 0,  4,  2,  6,  1,  5,  3,  7
-	.byte	 0,  8,  4, 12,  2, 10,  6, 14
-	.byte	 1,  9,  5, 13,  3, 11,  7, 15
-	.byte	 0, 16,  8, 24,  4, 20, 12, 28
-	.byte	 2, 18, 10, 26,  6, 22, 14, 30
-	.byte	 1, 17,  9, 25,  5, 21, 13, 29
-	.byte	 3, 19, 11, 27,  7, 23, 15, 31
-	.text
-
 // finish_match: back offset 0 must lie within the bytes written; then copy_match of
 // length value + 2 bytes, never at or past the bound.
 finish_match:
@@ -746,6 +673,77 @@ match_done:
 	sll	pos4, out, 2
 	b	finish_by_size
 	nop
+
+// The walk of the slot trees, the high length tree and the reverse trees: the tree at mask,
+// two bits a turn, until sym reaches the limit in pos4; the final index m into cell, back
+// by jr link. A reverse tree (decode_reverse_tree) touches the same cells as a forward
+// tree of its bits, so it is walked as one and its value read reversed at the end.
+walk_begin:
+	addiu	sym, $zero, 4
+	addu	cell, mask, sym
+tree_walk:
+	TREE_BIT_AT range_a, range_b, 0
+tree_walk_odd:
+	TREE_BIT range_b, range_a, mask, 0
+	sltu	tmp, sym, pos4
+	bnez	tmp, tree_walk
+	addu	cell, mask, sym
+	jr	link
+	srl	cell, sym, 2
+
+	.subsection 1
+// The tree of slots 4 to 13 (mask holds base - slot - 64): the trees lie end to end, tree
+// cell m of slot s being cell base - s - 1 + m of mid_distance_trees.
+distance_mid_tree:
+	sll	mask, mask, 2
+	addu	mask, mask, ws
+	addiu	mask, mask, 4 * (WS_MID_DISTANCE_TREES - 1 + 64)
+	addiu	pos4, $zero, 4
+	sllv	pos4, pos4, rep0
+	addiu	sym, $zero, 4
+	addu	cell, mask, sym
+	bal	walk_reverse_tree
+	andi	tmp, rep0, 1
+	b	reverse_tree_value
+	lui	tmp, %hi(reverse_bits)
+// An odd count of bits enters the walk at its second bit.
+walk_reverse_tree:
+	beqz	tmp, tree_walk
+	move	range_b, range_a
+	b	tree_walk_odd
+	nop
+
+// range_normalize's shift for NORMALISE_SHARED, the byte in tmp; no byte left is a data
+// error.
+normalise_range_a:
+	beq	in_next, in_end, data_error
+	sll	range_a, range_a, 8
+	sll	code, code, 8
+	or	code, code, tmp
+	jr	link
+	addiu	in_next, in_next, 1
+normalise_range_b:
+	beq	in_next, in_end, data_error
+	sll	range_b, range_b, 8
+	sll	code, code, 8
+	or	code, code, tmp
+	jr	link
+	addiu	in_next, in_next, 1
+	.subsection 0
+
+	.section .rodata
+// From the index m a reverse tree's walk ended on, 2^n + the bits in the order decoded:
+// 1 + those bits reversed, the first the least significant (index 0 and 1 never occur).
+reverse_bits:
+	.byte	 0,  0,  1,  2,  1,  3,  2,  4
+	.byte	 1,  5,  3,  7,  2,  6,  4,  8
+	.byte	 1,  9,  5, 13,  3, 11,  7, 15
+	.byte	 2, 10,  6, 14,  4, 12,  8, 16
+	.byte	 1, 17,  9, 25,  5, 21, 13, 29
+	.byte	 3, 19, 11, 27,  7, 23, 15, 31
+	.byte	 2, 18, 10, 26,  6, 22, 14, 30
+	.byte	 4, 20, 12, 28,  8, 24, 16, 32
+	.text
 
 	.subsection 2
 stream_decode_end:
