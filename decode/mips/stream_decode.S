@@ -17,6 +17,7 @@
 //   normalise_range_b (bal, so link): those sites lie where no walk is under way.
 // - All reverse trees, the slot trees and the high length tree share one two-bit walk,
 //   entered by bal and left by jr link, so each caller goes on where it called.
+// - The second bit of each two-bit turn makes the turn's test on both of its sides.
 
 #include "decode/mips/decode_constants.h"
 
@@ -170,6 +171,30 @@
 	.popsection
 .endm
 
+// The second bit of a two-bit turn over the cells at off(tree) + sym, then the turn's test
+// `cmp` tmp, sym, `limit`: while it holds, back to `loop` with the next cell formed. The
+// side of a 0 falls through when the test fails; the side of a 1 makes the test itself,
+// rather than rejoin, and then leaves by `exit_op exit_to` with `srl result, sym, 2` in
+// the delay slot.
+.macro TREE_BIT_TURN rng, bnd, tree, off, cmp, limit, loop, exit_op, exit_to, result
+	addu	cell, \tree, sym
+	BIT	\rng, \bnd, \off, cell, .Lturn_one\@, sll sym, sym, 1
+	CELL_ZERO \off, cell
+	\cmp	tmp, sym, \limit
+	bnez	tmp, \loop
+	addu	cell, \tree, sym
+	.pushsection .text, 2
+.Lturn_one\@:
+	TAKE_ONE \rng, \bnd, \off, cell
+	addiu	sym, sym, 4
+	\cmp	tmp, sym, \limit
+	bnez	tmp, \loop
+	addu	cell, \tree, sym
+	\exit_op	\exit_to
+	srl	\result, sym, 2
+	.popsection
+.endm
+
 	.text
 	.globl	stream_decode
 	.type	stream_decode, @function
@@ -274,14 +299,12 @@ decode_literal:
 literal_tree:
 	TREE_BIT_AT range_b, range_a, LIT
 literal_tree_odd:
-	TREE_BIT range_a, range_b, lcells, LIT
-	sltiu	tmp, sym, 4 * 0x100
-	bnez	tmp, literal_tree
-	addu	cell, lcells, sym
+	TREE_BIT_TURN range_a, range_b, lcells, LIT, sltiu, 4 * 0x100, literal_tree, b, literal_byte, prev
 
 // The literal's byte, 0x100 + byte in sym >> 2; range in range_b.
 literal_store:
 	srl	prev, sym, 2
+literal_byte:
 	sb	prev, 0(out)
 	andi	prev, prev, 0xFF
 	addiu	out, out, 1
@@ -684,10 +707,7 @@ walk_begin:
 tree_walk:
 	TREE_BIT_AT range_a, range_b, 0
 tree_walk_odd:
-	TREE_BIT range_b, range_a, mask, 0
-	sltu	tmp, sym, pos4
-	bnez	tmp, tree_walk
-	addu	cell, mask, sym
+	TREE_BIT_TURN range_b, range_a, mask, 0, sltu, pos4, tree_walk, jr, link, cell
 	jr	link
 	srl	cell, sym, 2
 
