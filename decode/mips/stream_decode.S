@@ -18,6 +18,8 @@
 // - All reverse trees, the slot trees and the high length tree share one two-bit walk,
 //   entered by bal and left by jr link, so each caller goes on where it called.
 // - The second bit of each two-bit turn makes the turn's test on both of its sides.
+// - Interrupts are off and no exception handler runs while the loader does, so k0 serves
+//   as one more register.
 
 #include "decode/mips/decode_constants.h"
 
@@ -51,12 +53,15 @@
 #define pbm4      $s6   /* pb_mask << 2 */
 #define shape     $s7   /* lp_mask << 8 | (8 - lc): the literal context's mask and shift */
 #define k3072     $fp   /* the bytes of one literal context */
-#define prev      $gp   /* the last byte written; in the match pass: whether it follows a
-                           literal, then the length value */
+#define prev      $gp   /* the last byte written, after a literal as 0x100 + the byte; in
+                           the match pass: whether it follows a literal, then the length
+                           value */
 #define lcells    $at   /* the literal context's cells (less LIT); in the match pass: the
                            repeat flags of the state, the length coder, the distance,
                            the copy's source */
 #define link      $ra   /* the way back from the walk and from the shared byte shift */
+#define plain_ws  $k0   /* for a plain literal's cells: ws less the cells of 1 << lc
+                           contexts, which the 0x100 in prev adds */
 
 // The literal cells lie WS_LITERAL_CELLS on from a context's place counted from the
 // workspace base.
@@ -229,6 +234,9 @@ workspace_init:
 	sllv	shape, shape, prob
 	addiu	shape, shape, 8 - 0x100
 	subu	shape, shape, tmp
+	addiu	k3072, $zero, 4 * WS_LITERAL_CONTEXT_CELLS
+	sllv	plain_ws, k3072, tmp
+	subu	plain_ws, ws, plain_ws
 	// The end: 4 × (WS_LITERAL_CELLS + (WS_LITERAL_CONTEXT_CELLS << (lc + lp))), an even
 	// count of cells, two a turn.
 	addu	tmp, tmp, prob
@@ -256,7 +264,6 @@ range_start:
 	addiu	range_a, $zero, -1
 
 	addiu	prob_one, $zero, PROB_ONE
-	addiu	k3072, $zero, 4 * WS_LITERAL_CONTEXT_CELLS
 	move	st, ws
 	lui	out_base, MAP_LOAD_ADDRESS >> 16
 	move	out, out_base
@@ -269,7 +276,8 @@ range_start:
 	addiu	rep1, $zero, 1
 	addiu	rep2, $zero, 1
 	addiu	rep3, $zero, 1
-	move	prev, $zero
+	// prev as a literal leaves it: 0x100 + the byte, here 0.
+	addiu	prev, $zero, 0x100
 	beq	out, out_end, finish_by_size
 	sll	pos4, out, 2
 
@@ -282,17 +290,18 @@ pass_after_literal:
 	CELL_ZERO 0, cell
 
 // decode_literal, plain: the context ((written & lp_mask) << lc) + (prev >> (8 - lc)),
-// formed as ((written & lp_mask) << 8 | prev) >> (8 - lc); then 8 bits, two a turn.
+// formed as ((written & lp_mask) << 8 | prev) >> (8 - lc); then 8 bits, two a turn. A
+// plain literal follows a literal, so prev holds 0x100 + the byte: the context comes out
+// 1 << lc too high, which plain_ws takes back.
 decode_literal:
 	and	lcells, lcells, shape
 	addu	lcells, lcells, prev
 	srlv	lcells, lcells, shape
 	mul	lcells, lcells, k3072
-	addu	lcells, lcells, ws
+	addu	lcells, lcells, plain_ws
 	// The state after it: below 4 it becomes 0, else it drops by 3.
-	subu	tmp, st, ws
-	sltiu	tmp, tmp, 4 * 64
 	addiu	st, st, -3 * 64
+	sltu	tmp, st, ws
 	movn	st, ws, tmp
 	addiu	sym, $zero, 4
 	addu	cell, lcells, sym
@@ -301,12 +310,11 @@ literal_tree:
 literal_tree_odd:
 	TREE_BIT_TURN range_a, range_b, lcells, LIT, sltiu, 4 * 0x100, literal_tree, b, literal_byte, prev
 
-// The literal's byte, 0x100 + byte in sym >> 2; range in range_b.
+// The literal's byte, 0x100 + byte in sym >> 2, kept so in prev; range in range_b.
 literal_store:
 	srl	prev, sym, 2
 literal_byte:
 	sb	prev, 0(out)
-	andi	prev, prev, 0xFF
 	addiu	out, out, 1
 	move	range_a, range_b
 	bne	out, out_end, pass_after_literal
