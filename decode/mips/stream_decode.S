@@ -446,6 +446,7 @@ decode_match_kind:
 	b	decode_length
 	addiu	lcells, ws, 4 * WS_MATCH_LENGTH_CELLS
 
+	.subsection 1
 repeat:
 	TAKE_ONE range_b, range_a, 4 * WS_REPEAT_FLAGS, lcells
 	// A literal after a long repeat leaves state 5.
@@ -462,7 +463,14 @@ repeat:
 	subu	tmp, prob_one, prob
 	TAKE_ONE range_b, range_a, 4 * WS_SHORT_REPEAT_FLAGS, cell
 
-	.subsection 1
+// Every long repeat: state 8 after a literal, else 11, and its length.
+long_repeat:
+	addiu	st, ws, 11 * 64
+	addiu	tmp, ws, 8 * 64
+	movn	st, tmp, prev
+	b	decode_length
+	addiu	lcells, ws, 4 * WS_REPEAT_LENGTH_CELLS
+
 // The short repeat: none before the first byte; back offset 0 lies within written.
 short_repeat:
 	srl	tmp, tmp, MOVE_BITS
@@ -513,24 +521,19 @@ older_last:
 	move	sym, prob
 	.subsection 0
 
-// Every long repeat: state 8 after a literal, else 11, and its length.
-long_repeat:
-	addiu	st, ws, 11 * 64
-	addiu	tmp, ws, 8 * 64
-	movn	st, tmp, prev
-	addiu	lcells, ws, 4 * WS_REPEAT_LENGTH_CELLS
-
-// decode_length from the coder at lcells, for the position state: the length value into
-// prev. The low and mid trees are those of the position state, 3 bits each, their cell m
-// at pos4 + 4 × (LC_LOW_TREES + m) once pos4 holds the tree's place; the high tree has 8
-// bits and goes through the walk.
+// decode_length from the coder at lcells, for the position state: the match length, the
+// length value + 2, into prev. The low and mid trees are those of the position state, 3
+// bits each, their cell m at pos4 + 4 × (LC_LOW_TREES + m) once pos4 holds the tree's
+// place; the high tree has 8 bits and goes through the walk.
 decode_length:
 	addu	pos4, pos4, lcells
-	BIT_COLD range_a, range_b, 4 * LC_ABOVE_LOW_FLAG, lcells, above_low, addiu prev, $zero, -8
+	BIT_COLD range_a, range_b, 4 * LC_ABOVE_LOW_FLAG, lcells, above_low, addiu prev, $zero, 2 - 8
 	CELL_ZERO 4 * LC_ABOVE_LOW_FLAG, lcells
+// The tree's first bit is that of its cell 1, which sets sym to 2 or 3 (as 4 m).
 length_tree3:
-	addiu	sym, $zero, 4
-	TREE_BIT_COLD range_b, range_a, pos4, 4 * LC_LOW_TREES
+	BIT_COLD range_b, range_a, 4 * (LC_LOW_TREES + 1), pos4, length_first_one, addiu sym, $zero, 8
+	CELL_ZERO 4 * (LC_LOW_TREES + 1), pos4
+length_second:
 	TREE_BIT_COLD range_a, range_b, pos4, 4 * LC_LOW_TREES
 	TREE_BIT_COLD range_b, range_a, pos4, 4 * LC_LOW_TREES
 	srl	sym, sym, 2
@@ -543,12 +546,16 @@ length_done:
 	.endif
 	andi	tmp, lcells, 16
 	bnez	tmp, finish_match
-	sltiu	tmp, prev, 3
+	sltiu	tmp, prev, 2 + 3
 
 	.subsection 1
+length_first_one:
+	TAKE_ONE range_b, range_a, 4 * (LC_LOW_TREES + 1), pos4
+	b	length_second
+	addiu	sym, sym, 4
 above_low:
 	TAKE_ONE range_a, range_b, 4 * LC_ABOVE_LOW_FLAG, lcells
-	BIT_COLD range_b, range_a, 4 * LC_ABOVE_MID_FLAG, lcells, above_mid, move prev, $zero
+	BIT_COLD range_b, range_a, 4 * LC_ABOVE_MID_FLAG, lcells, above_mid, addiu prev, $zero, 2
 	CELL_ZERO 4 * LC_ABOVE_MID_FLAG, lcells
 	// The mid tree of the position state, 4 × (LC_MID_TREES - LC_LOW_TREES) further on.
 	addiu	pos4, pos4, 4 * (LC_MID_TREES - LC_LOW_TREES)
@@ -561,18 +568,18 @@ above_mid:
 	bal	walk_begin
 	addiu	pos4, $zero, 4 * 0x100
 	b	length_done
-	addiu	prev, cell, 16 - 0x100
+	addiu	prev, cell, 2 + 16 - 0x100
 	.subsection 0
 
-// decode_distance for the length value in prev: the slot from the tree of its length class,
-// then a reverse tree (slots 4 to 13) or direct bits and the align tree (14 to 63). The new
-// back offset 0 is the distance plus 1; 0 is the end marker.
+// decode_distance for the match length in prev: the slot from the tree of its length
+// class, min(length - 2, 3), then a reverse tree (slots 4 to 13) or direct bits and the
+// align tree (14 to 63). The new back offset 0 is the distance plus 1; 0 is the end marker.
 decode_distance:
-	addiu	sym, $zero, 3
+	addiu	sym, $zero, 2 + 3
 	movn	sym, prev, tmp
 	sll	sym, sym, 8
 	addu	mask, ws, sym
-	addiu	mask, mask, 4 * WS_SLOT_TREES
+	addiu	mask, mask, 4 * (WS_SLOT_TREES - 2 * WS_SLOT_TREE_CELLS)
 	bal	walk_begin
 	addiu	pos4, $zero, 4 * 64
 	// The slot is cell - 64: below 4 it is the distance. Else n = (slot >> 1) - 1 bits
@@ -622,13 +629,12 @@ reverse_tree_value:
 	addu	rep0, lcells, tmp
 	beqz	rep0, finish_check
 	nop
-// finish_match: back offset 0 must lie within the bytes written; then copy_match of
-// length value + 2 bytes, never at or past the bound.
+// finish_match: back offset 0 must lie within the bytes written; then copy_match of the
+// match length in prev, never at or past the bound.
 finish_match:
 	subu	tmp, out, out_base
 	sltu	tmp, tmp, rep0
 	bnez	tmp, data_error
-	addiu	prev, prev, 2
 copy_match:
 	// The copy's end: length bytes on, or the bound.
 	addu	sym, out, prev
