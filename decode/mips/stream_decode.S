@@ -641,20 +641,20 @@ copy_match:
 	sltu	tmp, out_end, sym
 	movn	sym, out_end, tmp
 	subu	lcells, out, rep0
-	// Fewer than four bytes: the last word would start before the copy.
+	// Fewer than four bytes (prev, the count less 4, below 0): the last word would start
+	// before the copy.
 	addiu	pos4, sym, -4
-	sltu	tmp, pos4, out
-	bnez	tmp, copy_bytes
-	// Four bytes a turn, from prev bytes back: back offset 0 when it is at least 4, so no
-	// word reads a byte this copy has still to write. The last word ends at the copy's
-	// end, writing again the same bytes the turns before wrote.
+	subu	prev, pos4, out
+	bltz	prev, copy_bytes
+	// Four bytes a turn, from back offset 0 when it is at least 4, so no word reads a
+	// byte this copy has still to write. The last word ends at the copy's end, writing
+	// again the same bytes the turns before wrote; four bytes are that word alone.
 	sltiu	tmp, rep0, 4
 	bnez	tmp, copy_near
-	move	prev, rep0
-copy_words:
-	sltu	tmp, out, pos4
-	beqz	tmp, copy_last_word
-	subu	cell, pos4, prev
+	subu	cell, pos4, rep0
+	beqz	prev, copy_last_word_right
+	lwl	prob, 0(cell)
+// The words from lcells on, at least one, until out reaches the last word's place.
 copy_word:
 	lwl	prob, 0(lcells)
 	lwr	prob, 3(lcells)
@@ -666,12 +666,16 @@ copy_word:
 	addiu	lcells, lcells, 4
 copy_last_word:
 	lwl	prob, 0(cell)
+copy_last_word_right:
 	lwr	prob, 3(cell)
 	swl	prob, 0(pos4)
 	swr	prob, 3(pos4)
 	move	out, sym
-	b	match_done
 	andi	prev, prob, 0xFF
+	bne	out, out_end, pass_after_match
+	sll	pos4, out, 2
+	b	finish_by_size
+	nop
 // Back offset 1 to 3 and four bytes or more: the first four one at a time. From the fifth
 // on the bytes repeat every 4 bytes for back offset 1 or 2, every 6 for 3, so with 8 bytes
 // or more (the last word then starts past the fourth) the words copy from that far back;
@@ -690,8 +694,9 @@ copy_near:
 	addiu	prev, $zero, 6
 	addiu	cell, $zero, 4
 	movn	prev, cell, tmp
+	subu	cell, pos4, prev
 	sltu	tmp, pos4, out
-	beqz	tmp, copy_words
+	beqz	tmp, copy_word
 	subu	lcells, out, prev
 	beq	out, sym, match_done
 	move	prev, prob
@@ -700,10 +705,10 @@ copy_near:
 // rest of a short near copy.
 copy_bytes:
 	lbu	prob, 0(lcells)
-	addiu	lcells, lcells, 1
 	sb	prob, 0(out)
 	addiu	out, out, 1
 	bne	out, sym, copy_bytes
+	addiu	lcells, lcells, 1
 	move	prev, prob
 match_done:
 	bne	out, out_end, pass_after_match
