@@ -13,8 +13,8 @@
 // - The sides of a bit taken less often sit out of the straight line: in subsection 1,
 //   and the 1 of each tree bit in subsection 2.
 // - The bit sites that need a body byte least often (all but the pass heads, the literal
-//   trees, the walk and the direct bits) shift it in through normalise_range_a and
-//   normalise_range_b (bal, so link): those sites lie where no walk is under way.
+//   trees, the walk and the direct bits) shift it in through normalise_code (bal, so
+//   link): those sites lie where no walk is under way.
 // - All reverse trees, the slot trees and the high length tree share one two-bit walk,
 //   entered by bal and left by jr link, so each caller goes on where it called.
 // - The second bit of each two-bit turn makes the turn's test on both of its sides.
@@ -88,19 +88,15 @@
 .Lnormalised\@:
 .endm
 
-// The same with the byte shifted in by normalise_range_a or _b, for the bit sites that need
-// a byte least often: two instructions more when it is needed, sixteen bytes less a site.
-// The call's delay slot reads the byte (at in_end too, where it is then not used).
+// The same with the byte shifted in by normalise_code, for the bit sites that need a byte
+// least often: two instructions more when it is needed, sixteen bytes less a site. The
+// call's delay slot shifts the range, which a data error leaves unread.
 .macro NORMALISE_SHARED rng, delay:vararg
 	srl	tmp, \rng, TOP_SHIFT
 	bnez	tmp, .Lnormalised\@
 	\delay
-	.ifc \rng, range_a
-	bal	normalise_range_a
-	.else
-	bal	normalise_range_b
-	.endif
-	lbu	tmp, 0(in_next)
+	bal	normalise_code
+	sll	\rng, \rng, 8
 .Lnormalised\@:
 .endm
 
@@ -752,18 +748,11 @@ walk_reverse_tree:
 	b	tree_walk_odd
 	nop
 
-// range_normalize's shift for NORMALISE_SHARED, the byte in tmp; no byte left is a data
-// error.
-normalise_range_a:
+// range_normalize's byte for NORMALISE_SHARED: no byte left is a data error. The byte
+// at in_next is read before that test, at in_end too, where it is then not used.
+normalise_code:
+	lbu	tmp, 0(in_next)
 	beq	in_next, in_end, data_error
-	sll	range_a, range_a, 8
-	sll	code, code, 8
-	or	code, code, tmp
-	jr	link
-	addiu	in_next, in_next, 1
-normalise_range_b:
-	beq	in_next, in_end, data_error
-	sll	range_b, range_b, 8
 	sll	code, code, 8
 	or	code, code, tmp
 	jr	link
