@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${TAVRUNE_BUILD:-build}"
-echo "console_text_bytes: $(bash bench/text_bytes.sh "$build" console tavrune_console_target)"
+echo "console_text_bytes: $(bash bench/text_bytes.sh "$build" tavrune_console_target)"

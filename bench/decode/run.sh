@@ -7,4 +7,4 @@ build="${TAVRUNE_BUILD:-build}"
 
 "$build/bin/tavrune_decode_bench" "$build/mips/demo/demo-kernel-16m.bin"
 
-echo "decode_text_bytes: $(bash bench/text_bytes.sh "$build" decode tavrune_decode_target)"
+echo "decode_text_bytes: $(bash bench/text_bytes.sh "$build" tavrune_decode_target)"
