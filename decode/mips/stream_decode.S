@@ -139,23 +139,24 @@
 
 // One bit of a forward tree over the cells at off(tree) + sym: sym := 2 sym + 4 bit. The
 // side of a 1 rejoins the side of a 0 at the cell's store. TREE_BIT_AT finds tree + sym
-// already in cell: loops form it in the delay slot of their branch back.
+// already in cell: loops form it in the delay slot of their branch back. A tree's last
+// bit may leave the index itself instead (shift srl, step 1): sym := sym / 2 + bit.
 .macro TREE_BIT rng, bnd, tree, off
 	addu	cell, \tree, sym
 	TREE_BIT_AT \rng, \bnd, \off
 .endm
 
-.macro TREE_BIT_COLD rng, bnd, tree, off
+.macro TREE_BIT_COLD rng, bnd, tree, off, shift=sll, step=4
 	addu	cell, \tree, sym
-	TREE_BIT_USING BIT_COLD, \rng, \bnd, \off
+	TREE_BIT_USING BIT_COLD, \rng, \bnd, \off, \shift, \step
 .endm
 
 .macro TREE_BIT_AT rng, bnd, off
 	TREE_BIT_USING BIT, \rng, \bnd, \off
 .endm
 
-.macro TREE_BIT_USING bit, rng, bnd, off
-	\bit	\rng, \bnd, \off, cell, .Ltree_one\@, sll sym, sym, 1
+.macro TREE_BIT_USING bit, rng, bnd, off, shift=sll, step=4
+	\bit	\rng, \bnd, \off, cell, .Ltree_one\@, \shift sym, sym, 1
 	subu	tmp, prob_one, prob
 	srl	tmp, tmp, MOVE_BITS
 	addu	prob, prob, tmp
@@ -168,7 +169,7 @@
 	srl	tmp, prob, MOVE_BITS
 	subu	prob, prob, tmp
 	b	.Ltree_store\@
-	addiu	sym, sym, 4
+	addiu	sym, sym, \step
 	.popsection
 .endm
 
@@ -531,8 +532,8 @@ length_tree3:
 	CELL_ZERO 4 * (LC_LOW_TREES + 1), pos4
 length_second:
 	TREE_BIT_COLD range_a, range_b, pos4, 4 * LC_LOW_TREES
-	TREE_BIT_COLD range_b, range_a, pos4, 4 * LC_LOW_TREES
-	srl	sym, sym, 2
+	// The last bit leaves the final index m, 8 + the tree's value, in sym.
+	TREE_BIT_COLD range_b, range_a, pos4, 4 * LC_LOW_TREES, srl, 1
 	addu	prev, prev, sym
 length_done:
 	// A long repeat goes straight to the check and the copy. The workspace base is a
@@ -579,26 +580,24 @@ decode_distance:
 	bal	walk_begin
 	addiu	pos4, $zero, 4 * 64
 	// The slot is cell - 64: below 4 it is the distance. Else n = (slot >> 1) - 1 bits
-	// follow, over base = (2 | (slot & 1)) << n, which lcells keeps as the distance.
+	// follow, over base = (2 | (slot & 1)) << n: sym takes 2 | (slot & 1), rep0 n - 4.
 	sltiu	tmp, cell, 64 + 4
 	bnez	tmp, finish_match
 	addiu	rep0, cell, 1 - 64
-	andi	tmp, cell, 1
-	ori	tmp, tmp, 2
+	andi	sym, cell, 1
+	ori	sym, sym, 2
 	srl	rep0, cell, 1
-	addiu	rep0, rep0, -1 - 32
-	sllv	lcells, tmp, rep0
 	sltiu	tmp, cell, 64 + 14
 	bnez	tmp, distance_mid_tree
-	subu	mask, lcells, cell
+	addiu	rep0, rep0, -1 - 32 - 4
 
-// decode_direct_bits: n - 4 bits of probability one half, most significant first, into
-// the distance above its 4 align bits. sym starts as a marker that reaches bit 31 with
-// the last bit, and then shifts out.
+// decode_direct_bits: n - 4 bits of probability one half, most significant first, shifted
+// in below the base's two leading bits in sym, which make base >> 4. A marker above them,
+// at bit 31 - (n - 4), reaches bit 31 with the last bit and then shifts out.
 decode_direct_bits:
-	addiu	rep0, rep0, -4
-	lui	sym, 0x8000
-	srlv	sym, sym, rep0
+	lui	tmp, 0x8000
+	srlv	tmp, tmp, rep0
+	or	sym, sym, tmp
 direct_bit:
 	NORMALISE range_a, sll sym, sym, 1
 	srl	range_a, range_a, 1
@@ -608,8 +607,7 @@ direct_bit:
 	movn	code, tmp, cell
 	bgez	sym, direct_bit
 	addu	sym, sym, cell
-	sll	sym, sym, 4
-	addu	lcells, lcells, sym
+	sll	lcells, sym, 4
 	// The align tree: 4 bits.
 	addiu	mask, ws, 4 * WS_ALIGN_TREE
 	bal	walk_begin
@@ -727,9 +725,13 @@ tree_walk_odd:
 	srl	cell, sym, 2
 
 	.subsection 1
-// The tree of slots 4 to 13 (mask holds base - slot - 64): the trees lie end to end, tree
-// cell m of slot s being cell base - s - 1 + m of mid_distance_trees.
+// The tree of slots 4 to 13, n bits over base = (2 | (slot & 1)) << n, which lcells keeps
+// as the distance: the trees lie end to end, tree cell m of slot s being cell
+// base - s - 1 + m of mid_distance_trees.
 distance_mid_tree:
+	addiu	rep0, rep0, 4
+	sllv	lcells, sym, rep0
+	subu	mask, lcells, cell
 	sll	mask, mask, 2
 	addu	mask, mask, ws
 	addiu	mask, mask, 4 * (WS_MID_DISTANCE_TREES - 1 + 64)
