@@ -31,12 +31,12 @@ inline void hal_cache_invalidate_i(uint32_t line) {
 inline void hal_sync() { asm volatile("sync" : : : "memory"); }
 
 // A branch to itself: the board stays here until it is reset.
-[[noreturn]] inline void hal_halt() {
+[[noreturn]] __attribute__((always_inline)) inline void hal_halt() {
   asm volatile(".set push\n.set noreorder\n1: b 1b\nnop\n.set pop" : : : "memory");
   __builtin_unreachable();
 }
 
-[[noreturn]] inline void hal_enter_kernel(uint32_t entry, const BootArgs& args) {
+[[noreturn]] __attribute__((always_inline)) inline void hal_enter_kernel(uint32_t entry, const BootArgs& args) {
   register uint32_t a0 asm("a0") = args.word[0];
   register uint32_t a1 asm("a1") = args.word[1];
   register uint32_t a2 asm("a2") = args.word[2];
