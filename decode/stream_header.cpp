@@ -4,8 +4,7 @@
 
 namespace {
 constexpr uint32_t kHeaderBytes = 13;
-constexpr uint32_t kSizeFirstByte = 5;  // the low word of the uncompressed size: bytes 5..8
-constexpr uint32_t kSizeLastByte = 8;
+constexpr uint32_t kSizeHighWordBytes = 4;  // bytes 9..12, the uncompressed size's high word
 constexpr uint32_t kPropsLimit = 9 * 5 * 5;  // lc < 9, lp < 5, pb < 5
 static_assert(kPropsLimit == 225);
 }  // namespace
@@ -17,14 +16,14 @@ uint32_t stream_next_byte() {
 }
 
 uint32_t stream_read_header() {
-  uint32_t props_byte = stream_next_byte();
+  const uint32_t props_byte = stream_next_byte();
+  // One loop for the other twelve bytes, counted down; each of the first eight enters
+  // the size at its top, so once the dictionary size has passed through, the size field's
+  // four bytes stand in their places. The last four (the size's high word) are dropped.
   uint32_t size = 0;
-  // One loop for the other twelve bytes keeps this small; only bytes 5..8 are kept.
-  for (uint32_t offset = 1; offset < kHeaderBytes; ++offset) {
-    uint32_t byte = stream_next_byte();
-    if (offset >= kSizeFirstByte && offset <= kSizeLastByte) {
-      size |= byte << (8 * (offset - kSizeFirstByte));
-    }
+  for (uint32_t left = kHeaderBytes - 1; left != 0; --left) {
+    const uint32_t byte = stream_next_byte();
+    if (left > kSizeHighWordBytes) size = (size >> 8) | (byte << 24);
   }
   zeroed_area.kernel_image_size = size;
   return props_byte;
