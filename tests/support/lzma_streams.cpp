@@ -42,6 +42,13 @@ void run_coder(lzma_stream& strm, const uint8_t* in, size_t in_size, std::vector
   lzma_end(&strm);
 }
 
+// The 64-bit uncompressed size of a stream's header (at least 13 bytes long).
+uint64_t declared_size(const std::vector<uint8_t>& stream) {
+  uint64_t size = 0;
+  for (int i = 7; i >= 0; --i) size = (size << 8) | stream[5 + i];
+  return size;
+}
+
 }  // namespace
 
 std::vector<uint8_t> header(StreamProps props, uint32_t dict_size, uint64_t size) {
@@ -68,12 +75,12 @@ std::vector<uint8_t> encode(const std::vector<uint8_t>& data, StreamProps props,
   return out;
 }
 
-bool reference_decode(const std::vector<uint8_t>& stream, std::vector<uint8_t>& out) {
+bool reference_decode(const std::vector<uint8_t>& stream, uint8_t* out, size_t out_size) {
   if (stream.size() < kHeaderBytes) return false;
   uint8_t p = stream[0];
   StreamProps props{p % 9u, p / 9u % 5u, p / 45u};
-  uint64_t size = 0;
-  for (int i = 7; i >= 0; --i) size = (size << 8) | stream[5 + i];
+  uint64_t size = declared_size(stream);
+  if (size != out_size) return false;
   uint32_t dict_size = 0;
   for (int i = 3; i >= 0; --i) dict_size = (dict_size << 8) | stream[1 + i];
   lzma_options_lzma opt = options(props, 6, dict_size < 4096 ? 4096 : dict_size);
@@ -81,16 +88,23 @@ bool reference_decode(const std::vector<uint8_t>& stream, std::vector<uint8_t>& 
   lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, &opt}, {LZMA_VLI_UNKNOWN, nullptr}};
   lzma_stream strm = LZMA_STREAM_INIT;
   if (lzma_raw_decoder(&strm, filters) != LZMA_OK) return false;
-  out.assign(size == UINT64_MAX ? 0 : size, 0);
   // One call over the whole body into an output buffer of the declared size.
   strm.next_in = stream.data() + kHeaderBytes;
   strm.avail_in = stream.size() - kHeaderBytes;
-  strm.next_out = out.data();
-  strm.avail_out = out.size();
+  strm.next_out = out;
+  strm.avail_out = out_size;
   lzma_ret ret = lzma_code(&strm, LZMA_FINISH);
-  size_t produced = out.size() - strm.avail_out;
+  size_t produced = out_size - strm.avail_out;
   lzma_end(&strm);
-  return ret == LZMA_STREAM_END && produced == out.size();
+  return ret == LZMA_STREAM_END && produced == out_size;
+}
+
+bool reference_decode(const std::vector<uint8_t>& stream, std::vector<uint8_t>& out) {
+  if (stream.size() < kHeaderBytes) return false;
+  uint64_t size = declared_size(stream);
+  if (size == UINT64_MAX) return false;
+  out.assign(size, 0);
+  return reference_decode(stream, out.data(), out.size());
 }
 
 }  // namespace lzma_streams

@@ -1,6 +1,7 @@
 #pragma once
 // LZMA-alone streams made by liblzma, used as a black box: the test corpus of the decoder,
 // the fuzzer's seeds and the benchmark's stream.
+#include <stddef.h>
 #include <stdint.h>
 
 #include <vector>
@@ -30,5 +31,8 @@ std::vector<uint8_t> encode(const std::vector<uint8_t>& data, StreamProps props,
 // liblzma's own decoding of the body of a stream of known size without end marker, for the
 // benchmark's side-by-side run. Returns false when liblzma reports an error.
 bool reference_decode(const std::vector<uint8_t>& stream, std::vector<uint8_t>& out);
+// The same into `out_size` bytes at `out`, which must be the declared size: the benchmark
+// times the decode alone, into a buffer it has touched beforehand.
+bool reference_decode(const std::vector<uint8_t>& stream, uint8_t* out, size_t out_size);
 
 }  // namespace lzma_streams
