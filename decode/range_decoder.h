@@ -110,16 +110,22 @@ TAVRUNE_ALWAYS_INLINE bool decode_bit(RangeDecoder& rd, uint32_t* cell, uint32_t
   return decode_bit_into(rd, cell, bit);
 }
 
-// n bits of probability one half, most significant first.
+// n bits of probability one half, most significant first. The branch-free form subtracts
+// the halved range under a mask: a direct bit is a coin toss, the worst case for a branch.
 TAVRUNE_ALWAYS_INLINE bool decode_direct_bits(RangeDecoder& rd, uint32_t n, uint32_t& value) {
   uint32_t v = 0;
   do {
     if (!range_normalize(rd)) return false;
     rd.range >>= 1;
-    v <<= 1;
-    if (rd.code >= rd.range) {
+    if constexpr (range_coding::kBranchFreeBits) {
+      uint32_t bit = rd.code >= rd.range;
+      rd.code -= rd.range & (0u - bit);
+      v = 2 * v + bit;
+    } else if (rd.code >= rd.range) {
       rd.code -= rd.range;
-      v += 1;
+      v = 2 * v + 1;
+    } else {
+      v = 2 * v;
     }
   } while (--n != 0);
   value = v;
