@@ -22,8 +22,10 @@ void boot_sequence(uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
   zeroed_area.cursor.next_ptr = stream;
   zeroed_area.cursor.bytes_left = static_cast<uint32_t>(hal_stream_end() - stream);
 
-  const uint32_t props_byte = stream_read_header();
-  if (!stream_split_props(props_byte, zeroed_area.setup.props)) {
+  // A stream shorter than its header (only a forced image holds one) is refused as bad
+  // properties are, before a byte past its end is read.
+  if (zeroed_area.cursor.bytes_left < kStreamHeaderBytes ||
+      !stream_split_props(stream_read_header(), zeroed_area.setup.props)) {
     console_printf(boot_properties_error);
     system_halt();
   }

@@ -3,7 +3,6 @@
 #include "board/zeroed_area.h"
 
 namespace {
-constexpr uint32_t kHeaderBytes = 13;
 constexpr uint32_t kSizeHighWordBytes = 4;  // bytes 9..12, the uncompressed size's high word
 constexpr uint32_t kPropsLimit = 9 * 5 * 5;  // lc < 9, lp < 5, pb < 5
 static_assert(kPropsLimit == 225);
@@ -21,7 +20,7 @@ uint32_t stream_read_header() {
   // the size at its top, so once the dictionary size has passed through, the size field's
   // four bytes stand in their places. The last four (the size's high word) are dropped.
   uint32_t size = 0;
-  for (uint32_t left = kHeaderBytes - 1; left != 0; --left) {
+  for (uint32_t left = kStreamHeaderBytes - 1; left != 0; --left) {
     const uint32_t byte = stream_next_byte();
     if (left > kSizeHighWordBytes) size = (size >> 8) | (byte << 24);
   }

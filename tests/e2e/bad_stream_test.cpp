@@ -37,6 +37,10 @@ TEST(BadStream, HaltsWithTheMessagesOfItsOutcome) {
        data_error},
       {"one byte above the load area", [](std::vector<uint8_t>& s) { declare(s, 24772609); }, "--force", too_large},
       {"unknown size", [](std::vector<uint8_t>& s) { declare(s, ~uint64_t{0}); }, "--force", too_large},
+      // Shorter than its header: refused before a byte past the stream is read, where the
+      // 13th would otherwise come from beyond it and the body end before its start.
+      {"cut to 12 bytes", [](std::vector<uint8_t>& s) { s.resize(12); }, "--force", properties},
+      {"cut to 1 byte", [](std::vector<uint8_t>& s) { s.resize(1); }, "--force", properties},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

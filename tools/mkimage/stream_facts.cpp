@@ -7,14 +7,13 @@
 #include "hal/host/memory_seams.h"
 
 namespace {
-constexpr size_t kHeaderBytes = 13;
 // The size field of a stream that only its end marker ends.
 constexpr uint64_t kUnknownSize = ~uint64_t{0};
 }  // namespace
 
 StreamFacts read_stream_facts(const std::vector<uint8_t>& stream) {
   StreamFacts facts;
-  if (stream.size() < kHeaderBytes) return facts;
+  if (stream.size() < kStreamHeaderBytes) return facts;
   facts.has_header = true;
   facts.props_byte = stream[0];
   facts.props_valid = stream_split_props(facts.props_byte, facts.props);
