@@ -12,7 +12,7 @@ TAVRUNE_ALWAYS_INLINE bool decode_distance(RangeDecoder& rd, uint32_t* workspace
   using namespace workspace_layout;
   uint32_t length_class = length_value < 3 ? length_value : 3;
   uint32_t slot;
-  if (!decode_tree(rd, workspace + kSlotTrees + kSlotTreeCells * length_class, 6, slot)) return false;
+  if (!decode_tree<6>(rd, workspace + kSlotTrees + kSlotTreeCells * length_class, slot)) return false;
   if (slot < 4) {
     distance = slot;
     return true;

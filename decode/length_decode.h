@@ -9,23 +9,25 @@
 
 TAVRUNE_ALWAYS_INLINE bool decode_length(RangeDecoder& rd, LengthCoder* coder, uint32_t pos_state,
                                          uint32_t& value) {
-  // above_low_flag, then above_mid_flag while the first was 1: the count of ones picks the
-  // low tree, the mid tree or the high tree, whose values start at 0, 8 and 16.
-  static_assert(offsetof(LengthCoder, above_mid_flag) == offsetof(LengthCoder, above_low_flag) + 4);
-  uint32_t ones = 0;
+  // above_low_flag 0: the low tree of the position state; then above_mid_flag 0: its mid
+  // tree; 1: the high tree. The two 3-bit trees share one walk.
   uint32_t bit;
-  do {
-    if (!decode_bit(rd, &coder->above_low_flag + ones, bit)) return false;
-    if (bit == 0) break;
-  } while (++ones < 2);
-  uint32_t* tree = coder->high_length_tree;
-  uint32_t bits = 8;
-  if (ones < 2) {
-    tree = ones == 0 ? coder->low_length_trees[pos_state] : coder->mid_length_trees[pos_state];
-    bits = 3;
+  if (!decode_bit(rd, &coder->above_low_flag, bit)) return false;
+  uint32_t* tree = coder->low_length_trees[pos_state];
+  uint32_t base = 0;
+  if (bit != 0) {
+    if (!decode_bit(rd, &coder->above_mid_flag, bit)) return false;
+    if (bit != 0) {
+      uint32_t symbol;
+      if (!decode_tree<8>(rd, coder->high_length_tree, symbol)) return false;
+      value = 16 + symbol;
+      return true;
+    }
+    tree = coder->mid_length_trees[pos_state];
+    base = 8;
   }
   uint32_t symbol;
-  if (!decode_tree(rd, tree, bits, symbol)) return false;
-  value = 8 * ones + symbol;
+  if (!decode_tree<3>(rd, tree, symbol)) return false;
+  value = base + symbol;
   return true;
 }

@@ -9,6 +9,58 @@
 #include "decode/lzma_state.h"
 #include "decode/workspace_layout.h"
 
+// The matched literal: up to its first mismatch, bit i is decoded with cell
+// 0x100 + match bit + m, where the match bit is bit 7 - i of the match byte (as 0 or 0x100);
+// from the mismatch on, with cell m of the plain tree. `matching` is 0x100 up to the
+// mismatch and 0 from it on, so one walk of eight bits serves both halves: the cells it
+// reads are those of the two loops, in their order, and no branch waits on where the
+// mismatch falls.
+TAVRUNE_ALWAYS_INLINE bool decode_matched_literal(RangeDecoder& rd, uint32_t* cells, uint32_t match_byte,
+                                                  uint32_t& symbol) {
+  uint32_t m = 1;
+  uint32_t matching = 0x100;
+  match_byte <<= 1;
+  if constexpr (range_coding::kBranchFreeBits) {
+    // As in decode_tree, the cells that either outcome leads to are read while the bit is
+    // decoded; the bit then picks one.
+    uint32_t index = matching + (match_byte & matching) + m;
+    uint32_t p = cells[index];
+#pragma GCC unroll 8
+    for (uint32_t i = 1; i < 8; ++i) {
+      if (!range_normalize(rd)) return false;
+      uint32_t match_bit = match_byte & matching;
+      match_byte <<= 1;
+      // Still matching after a 0 when the match bit is 0, after a 1 when it is 0x100.
+      uint32_t matching0 = matching & ~match_bit;
+      uint32_t matching1 = matching & match_bit;
+      uint32_t index0 = matching0 + (match_byte & matching0) + 2 * m;
+      uint32_t index1 = matching1 + (match_byte & matching1) + 2 * m + 1;
+      uint32_t p0 = cells[index0];
+      uint32_t p1 = cells[index1];
+      uint32_t bit = bit_update(rd, cells + index, p);
+      m = 2 * m + bit;
+      matching = pick(bit, matching0, matching1);
+      index = pick(bit, index0, index1);
+      p = pick(bit, p0, p1);
+    }
+    if (!range_normalize(rd)) return false;
+    m = 2 * m + bit_update(rd, cells + index, p);
+  } else {
+#pragma GCC unroll 8
+    for (uint32_t i = 0; i < 8; ++i) {
+      uint32_t match_bit = match_byte & matching;
+      match_byte <<= 1;
+      uint32_t bit;
+      if (!decode_bit(rd, cells + matching + match_bit + m, bit)) return false;
+      m = 2 * m + bit;
+      // Still matching while the bit equals the match bit.
+      matching &= ~(match_bit ^ (bit << 8));
+    }
+  }
+  symbol = m - 0x100;
+  return true;
+}
+
 TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
   RangeDecoder& rd = run.range_decoder;
   // The previous byte is read back from the output rather than held in a register, which the
@@ -17,65 +69,17 @@ TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
   // ((written & lp_mask) << lc) + (prev_byte >> (8 - lc)) in one shift: the low 8 bits that
   // the byte fills are clear, so nothing carries between the two parts.
   uint32_t context = (((run_written_low(run) & run.lp_mask) << 8) | prev_byte) >> run.prev_byte_shift;
-  uint32_t* cells = tree_base(run.literal_cells + workspace_layout::kLiteralContextCells * context);
-  // The tree index m as a byte offset, 4 m: the loops run while m < 0x100.
-  constexpr uint32_t kEnd = 4 * 0x100;
-  uint32_t offset = 4;
-  // The state after the literal is set on each side of the plain/matched choice: there the
-  // compiler knows which half of the rule applies, and no compare chain follows the byte.
+  uint32_t* cells = run.literal_cells + workspace_layout::kLiteralContextCells * context;
   uint32_t state = run.state;
+  run.state = lzma_state::state_after_literal(state);
+  uint32_t byte;
   if (state < lzma_state::kFirstMatchState) {
-    run.state = lzma_state::state_after_literal(state);
+    if (!decode_tree<8>(rd, cells, byte)) return false;
   } else {
-    run.state = lzma_state::state_after_literal(state);
-    // Safe: every match pass leaves back offset 0 between 1 and written. Shifted up by 2 as
-    // well, the match bit lands on the byte offset of cell 0x100 + match bit, 0x400.
-    uint32_t match_byte = static_cast<uint32_t>(*(run.out - run.back_offsets[0])) << 2;
-    uint32_t* matched = tree_base(cells + 0x100);
-    // The target tests each outcome against the match bit on its own branch, forming no bit
-    // value; the host forms the bit without branches and compares it. A mismatch leaves the
-    // rest of the byte to the plain tree.
-    do {
-      match_byte <<= 1;
-      uint32_t match_bit = match_byte & kEnd;
-      uint32_t* cell = tree_cell(matched, match_bit + offset);
-      if constexpr (range_coding::kBranchFreeBits) {
-        uint32_t bit;
-        if (!decode_bit(rd, cell, bit)) return false;
-        offset = 2 * offset + 4 * bit;
-        if (bit != match_bit / kEnd) goto mismatch;
-        continue;
-      }
-      if (!range_normalize(rd)) return false;
-      uint32_t p = *cell;
-      uint32_t bound = bit_bound(rd, p);
-      if (rd.code < bound) {
-        bit_took_zero(rd, cell, p, bound);
-        offset = 2 * offset;
-        if (match_bit != 0) goto mismatch;
-      } else {
-        bit_took_one(rd, cell, p, bound);
-        offset = 2 * offset + 4;
-        if (match_bit == 0) goto mismatch;
-      }
-    } while (offset < kEnd);
-    goto store;
-  mismatch:  // a mismatch on the last bit leaves nothing for the plain tree
-    if (offset >= kEnd) goto store;
-    // The plain tree below takes two bits a turn, so it needs an even count of bits left:
-    // after an odd count decoded (the leading 1 of offset at an odd place from the top),
-    // one more first.
-    if ((__builtin_clz(offset) & 1) == 0) {
-      if (!decode_bit_into(rd, tree_cell(cells, offset), offset, 4)) return false;
-      if (offset >= kEnd) goto store;
-    }
+    // Safe: every match pass leaves back offset 0 between 1 and written.
+    uint32_t match_byte = *(run.out - run.back_offsets[0]);
+    if (!decode_matched_literal(rd, cells, match_byte, byte)) return false;
   }
-  // Two bits a turn: one loop test for each pair.
-  do {
-    if (!decode_bit_into(rd, tree_cell(cells, offset), offset, 4)) return false;
-    if (!decode_bit_into(rd, tree_cell(cells, offset), offset, 4)) return false;
-  } while (offset < kEnd);
-store:
-  *run.out++ = static_cast<uint8_t>(offset >> 2);
+  *run.out++ = static_cast<uint8_t>(byte);
   return true;
 }

@@ -77,14 +77,9 @@ TAVRUNE_ALWAYS_INLINE void bit_took_one(RangeDecoder& rd, uint32_t* cell, uint32
   *cell = p - (p >> range_coding::kMoveBits);
 }
 
-// The bit is shifted into `symbol` (symbol := 2 symbol + bit × one), the step every tree walk
-// makes; each branch updates it on its own, so no bit value has to be formed on the hot path.
-// Tree walks pass one = 4 and keep the tree index as a byte offset, which saves the scaling
-// of the index at every bit.
-TAVRUNE_ALWAYS_INLINE bool decode_bit_into(RangeDecoder& rd, uint32_t* cell, uint32_t& symbol,
-                                           uint32_t one = 1) {
-  if (!range_normalize(rd)) return false;
-  uint32_t p = *cell;
+// One adaptive bit with a cell whose value p the caller has read, after the normalisation:
+// the range narrows to the bit's share and the cell moves towards the bit. Returns the bit.
+TAVRUNE_ALWAYS_INLINE uint32_t bit_update(RangeDecoder& rd, uint32_t* cell, uint32_t p) {
   uint32_t bound = bit_bound(rd, p);
   if constexpr (range_coding::kBranchFreeBits) {
     // p + ((2048 - p) >> 5) for a 0 equals p - ((p - 2017) >> 5) with an arithmetic shift,
@@ -94,20 +89,32 @@ TAVRUNE_ALWAYS_INLINE bool decode_bit_into(RangeDecoder& rd, uint32_t* cell, uin
     rd.range = bit ? rd.range - bound : bound;
     uint32_t target = (bit - 1) & (range_coding::kProbOne - (1u << range_coding::kMoveBits) + 1);
     *cell = p - static_cast<uint32_t>(static_cast<int32_t>(p - target) >> range_coding::kMoveBits);
-    symbol = 2 * symbol + bit * one;
+    return bit;
   } else if (rd.code < bound) {
     bit_took_zero(rd, cell, p, bound);
-    symbol = 2 * symbol;
+    return 0;
   } else {
     bit_took_one(rd, cell, p, bound);
-    symbol = 2 * symbol + one;
+    return 1;
   }
+}
+
+// The bit is shifted into `symbol` (symbol := 2 symbol + bit), the step every tree walk makes.
+TAVRUNE_ALWAYS_INLINE bool decode_bit_into(RangeDecoder& rd, uint32_t* cell, uint32_t& symbol) {
+  if (!range_normalize(rd)) return false;
+  symbol = 2 * symbol + bit_update(rd, cell, *cell);
   return true;
 }
 
 TAVRUNE_ALWAYS_INLINE bool decode_bit(RangeDecoder& rd, uint32_t* cell, uint32_t& bit) {
   bit = 0;
   return decode_bit_into(rd, cell, bit);
+}
+
+// v1 when bit is 1, v0 when it is 0, by a mask: written as a choice, the compiler would branch
+// on the bit wherever it picks more than one value, and the branch-free walks need it not to.
+TAVRUNE_ALWAYS_INLINE uint32_t pick(uint32_t bit, uint32_t v0, uint32_t v1) {
+  return v0 ^ ((v0 ^ v1) & (0u - bit));
 }
 
 // n bits of probability one half, most significant first. The branch-free form subtracts
