@@ -83,6 +83,7 @@ struct BoardRun {
   nlohmann::json report;
   Bytes image;      // the raw image, loaded at the bottom of the load area
   Bytes load_area;  // the compared part of it, as the run left it
+  Bytes workspace;  // the whole probability workspace, as the run left it
 };
 
 // mkimage with --force: declared sizes of 0 and above the load area reach the loader's own
@@ -96,23 +97,34 @@ BoardRun boot(const BoardCase& c, const std::string& dir) {
   const uint32_t compared = compared_bytes(c);
   BoardRun run;
   run.mkimage_status = run_program({TAVRUNE_MKIMAGE, "--stream", stream_path, "-o", dir + "/image.elf", "--raw",
-                                    dir + "/image.bin", "--ram-size", ram, "--force"},
+                                    dir + "/image.bin", "--ram-size", ram, "--report", dir + "/image.json", "--force"},
                                    dir + "/mkimage.out", dir + "/mkimage.err");
   run.mkimage_err = read_file(dir + "/mkimage.err");
   if (run.mkimage_status != 0) return run;
+  // The workspace when the stream's properties give one (the report has no such region
+  // otherwise, and the boot never reaches the decoder).
+  const nlohmann::json regions = nlohmann::json::parse(read_file(dir + "/image.json")).value("regions", nlohmann::json());
+  std::vector<std::string> workspace_dump;
+  if (regions.is_object() && regions.contains("workspace") && regions["workspace"].is_object()) {
+    const uint32_t start = regions["workspace"]["start"].get<uint32_t>();
+    const uint32_t bytes = regions["workspace"]["end"].get<uint32_t>() - start;
+    workspace_dump = {"--dump", hex(start) + ":" + std::to_string(bytes) + ":" + dir + "/workspace.bin"};
+  }
   // A decoder that runs away stops at the limit instead of holding up the test.
   const uint64_t limit = 20000000 + uint64_t{400} * compared;
-  run.sim_status = run_program({TAVRUNE_SIM, dir + "/image.elf", "--stop-at-kernel", "--ram-size", ram,
-                                "--max-insns", std::to_string(limit), "--dump",
-                                hex(memory_map::kLoadAddress) + ":" + std::to_string(compared) + ":" + dir + "/load.bin",
-                                "--report", dir + "/report.json"},
-                               dir + "/console", dir + "/sim.err");
+  std::vector<std::string> sim = {TAVRUNE_SIM, dir + "/image.elf", "--stop-at-kernel", "--ram-size", ram,
+                                   "--max-insns", std::to_string(limit), "--dump",
+                                   hex(memory_map::kLoadAddress) + ":" + std::to_string(compared) + ":" + dir + "/load.bin",
+                                   "--report", dir + "/report.json"};
+  sim.insert(sim.end(), workspace_dump.begin(), workspace_dump.end());
+  run.sim_status = run_program(sim, dir + "/console", dir + "/sim.err");
   run.sim_err = read_file(dir + "/sim.err");
   run.console = read_file(dir + "/console");
   const std::string report = read_file(dir + "/report.json");
   if (!report.empty()) run.report = nlohmann::json::parse(report);
   run.image = read_bytes(dir + "/image.bin");
   run.load_area = read_bytes(dir + "/load.bin");
+  if (!workspace_dump.empty()) run.workspace = read_bytes(dir + "/workspace.bin");
   return run;
 }
 
@@ -140,6 +152,17 @@ Bytes board_start(const Bytes& image, uint32_t n) {
   return area;
 }
 
+// The host's cells as the board holds them: 32-bit words, most significant byte first.
+Bytes board_cells(const GuardedRegion& cells) {
+  Bytes board(cells.size());
+  for (size_t i = 0; i + 4 <= cells.size(); i += 4) {
+    uint32_t cell;
+    memcpy(&cell, cells.data() + i, 4);
+    for (size_t b = 0; b < 4; ++b) board[i + b] = static_cast<uint8_t>(cell >> (24 - 8 * b));
+  }
+  return board;
+}
+
 void expect_case(const BoardCase& c, const BoardRun& run) {
   SCOPED_TRACE(c.name);
   ASSERT_EQ(run.mkimage_status, 0) << run.mkimage_err;
@@ -162,6 +185,16 @@ void expect_case(const BoardCase& c, const BoardRun& run) {
       ASSERT_TRUE(host.bytes(c.data.size()) == c.data) << "the host decoder's bytes differ from the data";
     }
     std::copy_n(host.out->data(), std::min<size_t>(host.out->size(), compared), expected.begin());
+    // The cells are what the decode leaves behind besides the output: every group in its
+    // place and every cell as the host's, a damaged stream's at the point where it stopped.
+    const Bytes cells = board_cells(*host.workspace);
+    if (run.workspace != cells) {
+      const size_t n = std::min(run.workspace.size(), cells.size());
+      const size_t at = static_cast<size_t>(std::mismatch(run.workspace.begin(), run.workspace.begin() + n, cells.begin()).first -
+                                            run.workspace.begin());
+      ADD_FAILURE() << "the workspace differs from the host decoder's from cell " << at / 4 << " on ("
+                    << run.workspace.size() << " bytes against " << cells.size() << ")";
+    }
     entered = host.result == DECODE_OK;
     console += std::string(kProgress) + (entered ? kStartLine : std::string(kDataError) + kHaltLine);
   }

@@ -4,7 +4,8 @@
 // branching bit form. The console must report the host decoder's outcome, and the load
 // area must hold exactly what the host decoder wrote into an area that started as the
 // board's did (the loaded image, then the emulator's fill), over the declared size and a
-// stretch behind it.
+// stretch behind it; the probability workspace must hold the host decoder's cells, group
+// for group in their places.
 #include <stdint.h>
 
 #include <string>
