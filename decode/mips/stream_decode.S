@@ -393,8 +393,8 @@ matched_next:
 	sltiu	tmp, sym, 4 * 0x100
 	bnez	tmp, matched_first
 	andi	prev, pos4, 0x400
-	b	literal_store
-	nop
+	b	literal_byte
+	srl	prev, sym, 2
 	.subsection 1
 matched_first_one:
 	TAKE_ONE range_b, range_a, LIT + 0x400, cell
@@ -412,10 +412,10 @@ matched_second_one:
 // A mismatch at the second bit of a turn: the rest from the plain loop's first, if any.
 matched_mismatch:
 	sltiu	tmp, sym, 4 * 0x100
-	beqz	tmp, literal_store
+	bnez	tmp, literal_tree
 	addu	cell, lcells, sym
-	b	literal_tree
-	nop
+	b	literal_byte
+	srl	prev, sym, 2
 
 // decode_match_kind: the match flag was 1 (range_a the range before it, range_b its
 // bound). The repeat flags of the state lie 12 cells apart from repeat_flags on; each
@@ -440,7 +440,6 @@ decode_match_kind:
 	addiu	tmp, ws, 7 * 64
 	movn	st, tmp, prev
 	addiu	st_next, ws, 4 * 64
-	b	decode_length
 	addiu	lcells, ws, 4 * WS_MATCH_LENGTH_CELLS
 
 	.subsection 1
@@ -622,9 +621,9 @@ reverse_tree_value:
 	lbu	tmp, %lo(reverse_bits)(tmp)
 	addu	rep0, lcells, tmp
 	beqz	rep0, finish_check
-	nop
 // finish_match: back offset 0 must lie within the bytes written; then copy_match of the
-// match length in prev, never at or past the bound.
+// match length in prev, never at or past the bound. Its first instruction is the delay
+// slot of the end marker's test, which finish_check does not mind.
 finish_match:
 	subu	tmp, out, out_base
 	sltu	tmp, tmp, rep0
@@ -695,15 +694,14 @@ copy_near:
 	beq	out, sym, match_done
 	move	prev, prob
 	subu	lcells, out, rep0
-// One byte a turn, each read after the one before is stored: one to three bytes, and the
-// rest of a short near copy.
+// One byte a turn, each read after the one before is stored, into prev, which so ends with
+// the last: one to three bytes, and the rest of a short near copy.
 copy_bytes:
-	lbu	prob, 0(lcells)
-	sb	prob, 0(out)
+	lbu	prev, 0(lcells)
+	sb	prev, 0(out)
 	addiu	out, out, 1
 	bne	out, sym, copy_bytes
 	addiu	lcells, lcells, 1
-	move	prev, prob
 match_done:
 	bne	out, out_end, pass_after_match
 	sll	pos4, out, 2
