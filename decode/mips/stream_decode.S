@@ -28,7 +28,7 @@
 #define code      $t2
 #define in_next   $t3   /* the next unread body byte */
 #define in_end    $t4   /* just past the body */
-#define mask      $t5   /* the tree of the walk */
+#define mask      $t5   /* the tree of the walk; the copy's stop for two words a turn */
 #define prob_one  $t6   /* PROB_ONE */
 #define prob      $t7   /* the probability of the bit in hand */
 #define cell      $t8   /* its cell's address (the match flag's, through the match pass);
@@ -195,6 +195,14 @@
 	\exit_op	\exit_to
 	srl	\result, sym, 2
 	.popsection
+.endm
+
+// One word of a copy, unaligned at both ends: from off(from) to off(to).
+.macro COPY_WORD from, to, off
+	lwl	prob, \off(\from)
+	lwr	prob, \off + 3(\from)
+	swl	prob, \off(\to)
+	swr	prob, \off + 3(\to)
 .endm
 
 	.text
@@ -639,24 +647,35 @@ copy_match:
 	addiu	pos4, sym, -4
 	subu	prev, pos4, out
 	bltz	prev, copy_bytes
-	// Four bytes a turn, from back offset 0 when it is at least 4, so no word reads a
-	// byte this copy has still to write. The last word ends at the copy's end, writing
-	// again the same bytes the turns before wrote; four bytes are that word alone.
+	// Words, from back offset 0 when it is at least 4, so no word reads a byte this copy
+	// has still to write. The last word ends at the copy's end, writing again the same
+	// bytes the words before wrote; four bytes are that word alone.
 	sltiu	tmp, rep0, 4
 	bnez	tmp, copy_near
 	subu	cell, pos4, rep0
+// The words from lcells to out, the last from cell to pos4, prev bytes apart.
+copy_words:
 	beqz	prev, copy_last_word_right
 	lwl	prob, 0(cell)
-// The words from lcells on, at least one, until out reaches the last word's place.
-copy_word:
+	sltiu	tmp, prev, 5
+	beqz	tmp, copy_pairs
+	addiu	mask, pos4, -4
+	// Five to eight bytes: one word, then the last.
 	lwl	prob, 0(lcells)
 	lwr	prob, 3(lcells)
 	swl	prob, 0(out)
+	b	copy_last_word
 	swr	prob, 3(out)
-	addiu	out, out, 4
-	sltu	tmp, out, pos4
-	bnez	tmp, copy_word
-	addiu	lcells, lcells, 4
+// Nine bytes or more: two words a turn, each read after the one before is stored, until
+// out reaches mask, the place of the word before the last; then that word and the last.
+copy_pairs:
+	COPY_WORD lcells, out, 0
+	COPY_WORD lcells, out, 4
+	addiu	out, out, 8
+	sltu	tmp, out, mask
+	bnez	tmp, copy_pairs
+	addiu	lcells, lcells, 8
+	COPY_WORD cell, pos4, -4
 copy_last_word:
 	lwl	prob, 0(cell)
 copy_last_word_right:
@@ -671,8 +690,8 @@ copy_last_word_right:
 	nop
 // Back offset 1 to 3 and four bytes or more: the first four one at a time. From the fifth
 // on the bytes repeat every 4 bytes for back offset 1 or 2, every 6 for 3, so with 8 bytes
-// or more (the last word then starts past the fourth) the words copy from that far back;
-// a shorter rest goes one byte at a time.
+// or more (the last word then starts past the fourth) the words copy from that far back,
+// mask; a shorter rest goes one byte at a time.
 copy_near:
 	lbu	prob, 0(lcells)
 	sb	prob, 0(out)
@@ -684,13 +703,13 @@ copy_near:
 	sb	prob, 3(out)
 	addiu	out, out, 4
 	xori	tmp, rep0, 3
-	addiu	prev, $zero, 6
+	addiu	mask, $zero, 6
 	addiu	cell, $zero, 4
-	movn	prev, cell, tmp
-	subu	cell, pos4, prev
-	sltu	tmp, pos4, out
-	beqz	tmp, copy_word
-	subu	lcells, out, prev
+	movn	mask, cell, tmp
+	subu	cell, pos4, mask
+	subu	prev, pos4, out
+	bgez	prev, copy_words
+	subu	lcells, out, mask
 	beq	out, sym, match_done
 	move	prev, prob
 	subu	lcells, out, rep0

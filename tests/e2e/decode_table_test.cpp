@@ -232,6 +232,12 @@ TEST(BoardDecodeTable, AimedSymbols) {
     for (uint8_t b : {0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87}) e.literal(b);
     for (uint32_t distance : {0u, 1u, 2u, 3u, 4u, 6u, 7u}) e.match(distance, 273);
   });
+  add("every short length from back offsets 1 to 8", 0, [](SymbolEncoder& e) {
+    for (uint8_t b : {0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87}) e.literal(b);
+    for (uint32_t length = 2; length <= 20; ++length) {
+      for (uint32_t distance = 0; distance < 8; ++distance) e.match(distance, length);
+    }
+  });
   add("every length of every repeat kind", 0, [](SymbolEncoder& e) {
     std::mt19937 gen(7);
     history(e, gen, 64, 64);
