@@ -17,7 +17,8 @@
 //   link): those sites lie where no walk is under way.
 // - All reverse trees, the slot trees and the high length tree share one two-bit walk,
 //   entered by bal and left by jr link, so each caller goes on where it called.
-// - The second bit of each two-bit turn makes the turn's test on both of its sides.
+// - The second bit of each two-bit turn makes the turn's test on both of its sides. In the
+//   walk a first bit of 1 goes on in a copy of the second bit, with no branch back.
 // - Interrupts are off and no exception handler runs while the loader does, so k0 serves
 //   as one more register.
 
@@ -79,13 +80,18 @@
 	srl	tmp, \rng, TOP_SHIFT
 	bnez	tmp, .Lnormalised\@
 	\delay
+	SHIFT_BYTE \rng
+.Lnormalised\@:
+.endm
+
+// Its byte: the end-of-input test, then the byte into code and the range shifted.
+.macro SHIFT_BYTE rng
 	beq	in_next, in_end, data_error
 	lbu	tmp, 0(in_next)
 	sll	\rng, \rng, 8
 	sll	code, code, 8
 	or	code, code, tmp
 	addiu	in_next, in_next, 1
-.Lnormalised\@:
 .endm
 
 // The same with the byte shifted in by normalise_code, for the bit sites that need a byte
@@ -105,6 +111,11 @@
 // BIT_COLD normalises through the shared code.
 .macro BIT_USING normalise, rng, bnd, off, base, one, delay:vararg
 	\normalise \rng, lw prob, \off(\base)
+	BIT_BOUND \rng, \bnd, \one, \delay
+.endm
+
+// Its bound, the range normalised and prob loaded.
+.macro BIT_BOUND rng, bnd, one, delay:vararg
 	srl	\bnd, \rng, PROB_BITS
 	mul	\bnd, \bnd, prob
 	sltu	tmp, code, \bnd
@@ -173,36 +184,72 @@
 	.popsection
 .endm
 
-// The second bit of a two-bit turn over the cells at off(tree) + sym, then the turn's test
-// `cmp` tmp, sym, `limit`: while it holds, back to `loop` with the next cell formed. The
-// side of a 0 falls through when the test fails; the side of a 1 makes the test itself,
-// rather than rejoin, and then leaves by `exit_op exit_to` with `srl result, sym, 2` in
-// the delay slot.
-.macro TREE_BIT_TURN rng, bnd, tree, off, cmp, limit, loop, exit_op, exit_to, result
-	addu	cell, \tree, sym
-	BIT	\rng, \bnd, \off, cell, .Lturn_one\@, sll sym, sym, 1
-	CELL_ZERO \off, cell
-	\cmp	tmp, sym, \limit
-	bnez	tmp, \loop
-	addu	cell, \tree, sym
-	.pushsection .text, 2
-.Lturn_one\@:
-	TAKE_ONE \rng, \bnd, \off, cell
-	addiu	sym, sym, 4
-	\cmp	tmp, sym, \limit
-	bnez	tmp, \loop
-	addu	cell, \tree, sym
-	\exit_op	\exit_to
-	srl	\result, sym, 2
-	.popsection
-.endm
-
 // One word of a copy, unaligned at both ends: from off(from) to off(to).
 .macro COPY_WORD from, to, off
 	lwl	prob, \off(\from)
 	lwr	prob, \off + 3(\from)
 	swl	prob, \off(\to)
 	swr	prob, \off + 3(\to)
+.endm
+
+// A whole two-bit turn of a forward tree over the cells at off(tree) + sym: entered at
+// `loop` with the first bit's cell in cell, or at `odd` for the second bit alone. While
+// `cmp` tmp, sym, `limit` holds after the second bit, back to `loop`; else the side of a 0
+// falls through, and the others leave by `exit_op exit_to` with `srl result, sym, 2` in
+// the delay slot. A first bit of 1 goes on in a copy of the second bit rather than branch
+// back to it; the copy shares the second bit's byte shift and its side of a 1. With `copy`
+// 0 the first bit's side of a 1 rejoins its side of a 0 instead, in less code.
+.macro TREE_TURN rng, bnd, tree, off, cmp, limit, loop, odd, exit_op, exit_to, result, copy=1
+\loop\():
+	.if \copy
+	BIT	\rng, \bnd, \off, cell, .Lfirst_one\@, sll sym, sym, 1
+	CELL_ZERO \off, cell
+	.else
+	TREE_BIT_AT \rng, \bnd, \off
+	.endif
+\odd\():
+	addu	cell, \tree, sym
+	srl	tmp, \bnd, TOP_SHIFT
+	bnez	tmp, .Lsecond_bound\@
+	lw	prob, \off(cell)
+.Lsecond_byte\@:
+	SHIFT_BYTE \bnd
+.Lsecond_bound\@:
+	BIT_BOUND \bnd, \rng, .Lsecond_one\@, sll sym, sym, 1
+	CELL_ZERO \off, cell
+	TURN_LOOP \tree, \cmp, \limit, \loop
+	.pushsection .text, 2
+	.if \copy
+.Lfirst_one\@:
+	TAKE_ONE \rng, \bnd, \off, cell
+	addiu	sym, sym, 4
+	addu	cell, \tree, sym
+	srl	tmp, \bnd, TOP_SHIFT
+	beqz	tmp, .Lsecond_byte\@
+	lw	prob, \off(cell)
+	BIT_BOUND \bnd, \rng, .Lsecond_one\@, sll sym, sym, 1
+	CELL_ZERO \off, cell
+	TURN_TEST \tree, \cmp, \limit, \loop, \exit_op, \exit_to, \result
+	.endif
+.Lsecond_one\@:
+	TAKE_ONE \bnd, \rng, \off, cell
+	addiu	sym, sym, 4
+	TURN_TEST \tree, \cmp, \limit, \loop, \exit_op, \exit_to, \result
+	.popsection
+.endm
+
+// A turn's test: while it holds, back to `loop` with the next cell formed.
+.macro TURN_LOOP tree, cmp, limit, loop
+	\cmp	tmp, sym, \limit
+	bnez	tmp, \loop
+	addu	cell, \tree, sym
+.endm
+
+// The same for a side that then leaves by itself.
+.macro TURN_TEST tree, cmp, limit, loop, exit_op, exit_to, result
+	TURN_LOOP \tree, \cmp, \limit, \loop
+	\exit_op	\exit_to
+	srl	\result, sym, 2
 .endm
 
 	.text
@@ -310,10 +357,7 @@ decode_literal:
 	movn	st, ws, tmp
 	addiu	sym, $zero, 4
 	addu	cell, lcells, sym
-literal_tree:
-	TREE_BIT_AT range_b, range_a, LIT
-literal_tree_odd:
-	TREE_BIT_TURN range_a, range_b, lcells, LIT, sltiu, 4 * 0x100, literal_tree, b, literal_byte, prev
+	TREE_TURN range_b, range_a, lcells, LIT, sltiu, 4 * 0x100, literal_tree, literal_tree_odd, b, literal_byte, prev, 0
 
 // The literal's byte, 0x100 + byte in sym >> 2, kept so in prev; range in range_b.
 literal_store:
@@ -734,10 +778,7 @@ match_done:
 walk_begin:
 	addiu	sym, $zero, 4
 	addu	cell, mask, sym
-tree_walk:
-	TREE_BIT_AT range_a, range_b, 0
-tree_walk_odd:
-	TREE_BIT_TURN range_b, range_a, mask, 0, sltu, pos4, tree_walk, jr, link, cell
+	TREE_TURN range_a, range_b, mask, 0, sltu, pos4, tree_walk, tree_walk_odd, jr, link, cell
 	jr	link
 	srl	cell, sym, 2
 
