@@ -16,7 +16,8 @@
 //   trees, the walk and the direct bits) shift it in through normalise_code (bal, so
 //   link): those sites lie where no walk is under way.
 // - All reverse trees, the slot trees and the high length tree share one two-bit walk,
-//   entered by bal and left by jr link, so each caller goes on where it called.
+//   entered by bal and left by jr link, so each caller goes on where it called; the mid
+//   distance trees set link by hand, to come back where the align tree does.
 // - The second bit of each two-bit turn makes the turn's test on both of its sides. In the
 //   walk a first bit of 1 goes on in a copy of the second bit, with no branch back.
 // - Interrupts are off and no exception handler runs while the loader does, so k0 serves
@@ -399,6 +400,19 @@ decode_done:
 	jr	$ra
 	addiu	$sp, $sp, FRAME
 
+// Here, where no code runs, since decode_reverse_tree finds it by its own address: from
+// the index m a reverse tree's walk ended on, 2^n + the bits in the order decoded:
+// 1 + those bits reversed, the first the least significant (index 0 and 1 never occur).
+reverse_bits:
+	.byte	 0,  0,  1,  2,  1,  3,  2,  4
+	.byte	 1,  5,  3,  7,  2,  6,  4,  8
+	.byte	 1,  9,  5, 13,  3, 11,  7, 15
+	.byte	 2, 10,  6, 14,  4, 12,  8, 16
+	.byte	 1, 17,  9, 25,  5, 21, 13, 29
+	.byte	 3, 19, 11, 27,  7, 23, 15, 31
+	.byte	 2, 18, 10, 26,  6, 22, 14, 30
+	.byte	 4, 20, 12, 28,  8, 24, 16, 32
+
 // The pass head after a match pass (state 7 to 11): a 0 is a matched literal.
 pass_after_match:
 	and	pos4, pos4, pbm4
@@ -666,11 +680,11 @@ direct_bit:
 
 // decode_reverse_tree's value, added into the distance: the walk's final index m read
 // reversed, and 1 more, which makes back offset 0. Then the end marker, or on.
+// Every reverse tree's walk comes back here, so link finds the table, which lies in the
+// code for that.
 decode_reverse_tree:
-	lui	tmp, %hi(reverse_bits)
-reverse_tree_value:
-	addu	tmp, tmp, cell
-	lbu	tmp, %lo(reverse_bits)(tmp)
+	addu	tmp, link, cell
+	lbu	tmp, reverse_bits - decode_reverse_tree(tmp)
 	addu	rep0, lcells, tmp
 	beqz	rep0, finish_check
 // finish_match: back offset 0 must lie within the bytes written; then copy_match of the
@@ -797,12 +811,11 @@ distance_mid_tree:
 	sllv	pos4, pos4, rep0
 	addiu	sym, $zero, 4
 	addu	cell, mask, sym
-	bal	walk_reverse_tree
+	// The walk comes back to decode_reverse_tree, as the align tree's does; an odd count of
+	// bits enters it at its second bit.
+	lui	link, %hi(decode_reverse_tree)
+	addiu	link, link, %lo(decode_reverse_tree)
 	andi	tmp, rep0, 1
-	b	reverse_tree_value
-	lui	tmp, %hi(reverse_bits)
-// An odd count of bits enters the walk at its second bit.
-walk_reverse_tree:
 	beqz	tmp, tree_walk
 	move	range_b, range_a
 	b	tree_walk_odd
@@ -818,20 +831,6 @@ normalise_code:
 	jr	link
 	addiu	in_next, in_next, 1
 	.subsection 0
-
-	.section .rodata
-// From the index m a reverse tree's walk ended on, 2^n + the bits in the order decoded:
-// 1 + those bits reversed, the first the least significant (index 0 and 1 never occur).
-reverse_bits:
-	.byte	 0,  0,  1,  2,  1,  3,  2,  4
-	.byte	 1,  5,  3,  7,  2,  6,  4,  8
-	.byte	 1,  9,  5, 13,  3, 11,  7, 15
-	.byte	 2, 10,  6, 14,  4, 12,  8, 16
-	.byte	 1, 17,  9, 25,  5, 21, 13, 29
-	.byte	 3, 19, 11, 27,  7, 23, 15, 31
-	.byte	 2, 18, 10, 26,  6, 22, 14, 30
-	.byte	 4, 20, 12, 28,  8, 24, 16, 32
-	.text
 
 	.subsection 2
 stream_decode_end:
