@@ -185,6 +185,16 @@
 	.popsection
 .endm
 
+// With bits of a literal left, on to `loop` with `delay` in the delay slot; else the byte,
+// 0x100 + the literal in sym >> 2, to literal_byte.
+.macro LITERAL_NEXT loop, delay:vararg
+	sltiu	tmp, sym, 4 * 0x100
+	bnez	tmp, \loop
+	\delay
+	b	literal_byte
+	srl	prev, sym, 2
+.endm
+
 // One word of a copy, unaligned at both ends: from off(from) to off(to).
 .macro COPY_WORD from, to, off
 	lwl	prob, \off(\from)
@@ -456,11 +466,7 @@ matched_second:
 	bnez	prev, matched_mismatch
 	sll	pos4, pos4, 1
 matched_next:
-	sltiu	tmp, sym, 4 * 0x100
-	bnez	tmp, matched_first
-	andi	prev, pos4, 0x400
-	b	literal_byte
-	srl	prev, sym, 2
+	LITERAL_NEXT matched_first, andi prev, pos4, 0x400
 	.subsection 1
 matched_first_one:
 	TAKE_ONE range_b, range_a, LIT + 0x400, cell
@@ -472,16 +478,12 @@ matched_second_one:
 	TAKE_ONE range_a, range_b, LIT + 0x400, cell
 	beqz	prev, matched_mismatch
 	addiu	sym, sym, 4
-	b	matched_next
 	sll	pos4, pos4, 1
+	LITERAL_NEXT matched_first, andi prev, pos4, 0x400
 	.subsection 0
 // A mismatch at the second bit of a turn: the rest from the plain loop's first, if any.
 matched_mismatch:
-	sltiu	tmp, sym, 4 * 0x100
-	bnez	tmp, literal_tree
-	addu	cell, lcells, sym
-	b	literal_byte
-	srl	prev, sym, 2
+	LITERAL_NEXT literal_tree, addu cell, lcells, sym
 
 // decode_match_kind: the match flag was 1 (range_a the range before it, range_b its
 // bound). The repeat flags of the state lie 12 cells apart from repeat_flags on; each
