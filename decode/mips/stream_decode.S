@@ -811,17 +811,15 @@ distance_mid_tree:
 	addiu	mask, mask, 4 * (WS_MID_DISTANCE_TREES - 1 + 64)
 	addiu	pos4, $zero, 4
 	sllv	pos4, pos4, rep0
-	addiu	sym, $zero, 4
-	addu	cell, mask, sym
 	// The walk comes back to decode_reverse_tree, as the align tree's does; an odd count of
 	// bits enters it at its second bit.
 	lui	link, %hi(decode_reverse_tree)
 	addiu	link, link, %lo(decode_reverse_tree)
 	andi	tmp, rep0, 1
-	beqz	tmp, tree_walk
+	beqz	tmp, walk_begin
 	move	range_b, range_a
 	b	tree_walk_odd
-	nop
+	addiu	sym, $zero, 4
 
 // range_normalize's byte for NORMALISE_SHARED: no byte left is a data error. The byte
 // at in_next is read before that test, at in_end too, where it is then not used.
