@@ -561,12 +561,11 @@ repeat_older:
 	addiu	lcells, lcells, 4 * WS_REPEAT1_FLAGS
 	addiu	cell, lcells, 4 * (WS_REPEAT2_FLAGS - WS_REPEAT1_FLAGS)
 	move	sym, rep1
+// Back offset 0 moves back to 1 in every flag's delay slot: sym holds back offset 1 already.
 older_flag:
-	BIT_COLD range_a, range_b, 0, lcells, older_one, nop
+	BIT_COLD range_a, range_b, 0, lcells, older_one, move rep1, rep0
 	CELL_ZERO 0, lcells
 	move	range_a, range_b
-older_front:
-	move	rep1, rep0
 	b	long_repeat
 	move	rep0, sym
 older_one:
@@ -579,10 +578,9 @@ older_one:
 	b	older_flag
 	move	lcells, cell
 older_last:
-	move	prob, rep3
+	move	rep0, rep3
+	b	long_repeat
 	move	rep3, sym
-	b	older_front
-	move	sym, prob
 	.subsection 0
 
 // decode_length from the coder at lcells, for the position state: the match length, the
