@@ -20,8 +20,8 @@
 //   distance trees set link by hand, to come back where the align tree does.
 // - The second bit of each two-bit turn makes the turn's test on both of its sides. In the
 //   walk a first bit of 1 goes on in a copy of the second bit, with no branch back.
-// - Interrupts are off and no exception handler runs while the loader does, so k0 serves
-//   as one more register.
+// - Interrupts are off and no exception handler runs while the loader does, so k0 and k1
+//   serve as two more registers.
 
 #include "decode/mips/decode_constants.h"
 
@@ -64,6 +64,7 @@
 #define link      $ra   /* the way back from the walk and from the shared byte shift */
 #define plain_ws  $k0   /* for a plain literal's cells: ws less the cells of 1 << lc
                            contexts, which the 0x100 in prev adds */
+#define matchlen  $k1   /* the new matches' length coder */
 
 // The literal cells lie WS_LITERAL_CELLS on from a context's place counted from the
 // workspace base.
@@ -328,6 +329,7 @@ range_start:
 
 	addiu	prob_one, $zero, PROB_ONE
 	move	st, ws
+	addiu	matchlen, ws, 4 * WS_MATCH_LENGTH_CELLS
 	lui	out_base, MAP_LOAD_ADDRESS >> 16
 	move	out, out_base
 	// The running loader lies right above the load area: the bound is never past it.
@@ -508,7 +510,7 @@ decode_match_kind:
 	addiu	tmp, ws, 7 * 64
 	movn	st, tmp, prev
 	addiu	st_next, ws, 4 * 64
-	addiu	lcells, ws, 4 * WS_MATCH_LENGTH_CELLS
+	move	lcells, matchlen
 
 	.subsection 1
 repeat:
@@ -601,13 +603,8 @@ length_second:
 	TREE_BIT_COLD range_b, range_a, pos4, 4 * LC_LOW_TREES, srl, 1
 	addu	prev, prev, sym
 length_done:
-	// A long repeat goes straight to the check and the copy. The workspace base is a
-	// multiple of 32, so bit 4 of the coder's address tells the two coders apart.
-	.if ((4 * WS_MATCH_LENGTH_CELLS) & 16) != 0 || ((4 * WS_REPEAT_LENGTH_CELLS) & 16) == 0
-	.error "the length coders are told apart by bit 4 of their offsets"
-	.endif
-	andi	tmp, lcells, 16
-	bnez	tmp, finish_match
+	// A long repeat goes straight to the check and the copy.
+	bne	lcells, matchlen, finish_match
 	sltiu	tmp, prev, 2 + 3
 
 	.subsection 1
