@@ -30,7 +30,8 @@
 #define code      $t2
 #define in_next   $t3   /* the next unread body byte */
 #define in_end    $t4   /* just past the body */
-#define mask      $t5   /* the tree of the walk; the copy's stop for two words a turn */
+#define mask      $t5   /* the tree of the walk, less WALK; the copy's stop for two words a
+                           turn */
 #define prob_one  $t6   /* PROB_ONE */
 #define prob      $t7   /* the probability of the bit in hand */
 #define cell      $t8   /* its cell's address (the match flag's, through the match pass);
@@ -69,6 +70,9 @@
 // The literal cells lie WS_LITERAL_CELLS on from a context's place counted from the
 // workspace base.
 #define LIT (4 * WS_LITERAL_CELLS)
+// The walk reads its tree WALK bytes on from mask, so that a slot tree's mask is the new
+// matches' length coder, in lcells then, plus 256 × the match length up to 5.
+#define WALK (4 * (WS_SLOT_TREES - 2 * WS_SLOT_TREE_CELLS - WS_MATCH_LENGTH_CELLS))
 
 #define FRAME 48
 #define OUT_SIZE_SLOT (FRAME + 8)  /* a2's place in the caller's argument area */
@@ -623,7 +627,7 @@ above_low:
 above_mid:
 	TAKE_ONE range_b, range_a, 4 * LC_ABOVE_MID_FLAG, lcells
 	// The high tree: 8 bits in the slot trees' walk; its value starts at 16.
-	addiu	mask, lcells, 4 * LC_HIGH_TREE
+	addiu	mask, lcells, 4 * LC_HIGH_TREE - WALK
 	bal	walk_begin
 	addiu	pos4, $zero, 4 * 0x100
 	b	length_done
@@ -637,8 +641,7 @@ decode_distance:
 	addiu	sym, $zero, 2 + 3
 	movn	sym, prev, tmp
 	sll	sym, sym, 8
-	addu	mask, ws, sym
-	addiu	mask, mask, 4 * (WS_SLOT_TREES - 2 * WS_SLOT_TREE_CELLS)
+	addu	mask, lcells, sym
 	bal	walk_begin
 	addiu	pos4, $zero, 4 * 64
 	// The slot is cell - 64: below 4 it is the distance. Else n = (slot >> 1) - 1 bits
@@ -671,7 +674,7 @@ direct_bit:
 	addu	sym, sym, cell
 	sll	lcells, sym, 4
 	// The align tree: 4 bits.
-	addiu	mask, ws, 4 * WS_ALIGN_TREE
+	addiu	mask, ws, 4 * WS_ALIGN_TREE - WALK
 	bal	walk_begin
 	addiu	pos4, $zero, 4 * 16
 
@@ -782,14 +785,14 @@ match_done:
 	b	finish_by_size
 	nop
 
-// The walk of the slot trees, the high length tree and the reverse trees: the tree at mask,
-// two bits a turn, until sym reaches the limit in pos4; the final index m into cell, back
-// by jr link. A reverse tree (decode_reverse_tree) touches the same cells as a forward
+// The walk of the slot trees, the high length tree and the reverse trees: the tree at
+// mask + WALK, two bits a turn, until sym reaches the limit in pos4; the final index m into
+// cell, back by jr link. A reverse tree (decode_reverse_tree) touches the same cells as a forward
 // tree of its bits, so it is walked as one and its value read reversed at the end.
 walk_begin:
 	addiu	sym, $zero, 4
 	addu	cell, mask, sym
-	TREE_TURN range_a, range_b, mask, 0, sltu, pos4, tree_walk, tree_walk_odd, jr, link, cell
+	TREE_TURN range_a, range_b, mask, WALK, sltu, pos4, tree_walk, tree_walk_odd, jr, link, cell
 	jr	link
 	srl	cell, sym, 2
 
@@ -803,7 +806,7 @@ distance_mid_tree:
 	subu	mask, lcells, cell
 	sll	mask, mask, 2
 	addu	mask, mask, ws
-	addiu	mask, mask, 4 * (WS_MID_DISTANCE_TREES - 1 + 64)
+	addiu	mask, mask, 4 * (WS_MID_DISTANCE_TREES - 1 + 64) - WALK
 	addiu	pos4, $zero, 4
 	sllv	pos4, pos4, rep0
 	// The walk comes back to decode_reverse_tree, as the align tree's does; an odd count of
