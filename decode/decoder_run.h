@@ -3,7 +3,6 @@
 // as every step is expanded in place, mostly in registers); none of it outlives the decode.
 #include <stdint.h>
 
-#include "board/memory_map.h"
 #include "decode/always_inline.h"
 #include "decode/range_decoder.h"
 
@@ -25,17 +24,6 @@ struct DecoderRun {
 
 TAVRUNE_ALWAYS_INLINE uint32_t run_written(const DecoderRun& run) {
   return static_cast<uint32_t>(run.out - run.out_base);
-}
-
-// The low bits of the count written, for the position masks (at most 4 bits each). On the
-// target the load area starts on a 64 KiB boundary, so they are the low bits of the address.
-TAVRUNE_ALWAYS_INLINE uint32_t run_written_low(const DecoderRun& run) {
-#if defined(__mips__)
-  static_assert(memory_map::kLoadAddress % 0x10000 == 0);
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(run.out));
-#else
-  return run_written(run);
-#endif
 }
 
 // How a pass of the decoding loop ended.

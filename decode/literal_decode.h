@@ -68,7 +68,7 @@ TAVRUNE_ALWAYS_INLINE bool decode_literal(DecoderRun& run) {
   uint32_t prev_byte = run.out != run.out_base ? run.out[-1] : 0;
   // ((written & lp_mask) << lc) + (prev_byte >> (8 - lc)) in one shift: the low 8 bits that
   // the byte fills are clear, so nothing carries between the two parts.
-  uint32_t context = (((run_written_low(run) & run.lp_mask) << 8) | prev_byte) >> run.prev_byte_shift;
+  uint32_t context = (((run_written(run) & run.lp_mask) << 8) | prev_byte) >> run.prev_byte_shift;
   uint32_t* cells = run.literal_cells + workspace_layout::kLiteralContextCells * context;
   uint32_t state = run.state;
   run.state = lzma_state::state_after_literal(state);

@@ -20,10 +20,11 @@ constexpr uint32_t kProbBits = 11;
 constexpr uint32_t kProbOne = 1u << kProbBits;
 constexpr uint32_t kMoveBits = 5;
 constexpr uint32_t kStartBytes = 5;
-// Two forms of the same bit. The target counts instructions, and the branching form is the
-// shorter there; the host's deep pipelines lose more to mispredicted bit branches than the
-// few extra instructions of the branch-free form cost. The host tests build both.
-#if defined(__mips__) || defined(TAVRUNE_BRANCHING_BITS)
+// Two forms of the same bit. The board's decoder (decode/mips) branches on each bit, where
+// instructions count; the host's deep pipelines lose more to mispredicted bit branches than
+// the few extra instructions of the branch-free form cost. The tests and the fuzzers build
+// both.
+#if defined(TAVRUNE_BRANCHING_BITS)
 constexpr bool kBranchFreeBits = false;
 #else
 constexpr bool kBranchFreeBits = true;

@@ -28,7 +28,7 @@ DecodeResult stream_decode(DecoderSetup& setup, const StreamCursor& cursor, uint
   run.out_end = run.out_base + bound;
 
   while (run.out < run.out_end) {
-    uint32_t pos_state = run_written_low(run) & run.pb_mask;
+    uint32_t pos_state = run_written(run) & run.pb_mask;
     uint32_t* match_flag = run.workspace + workspace_layout::kMatchFlags +
                            (run.state << workspace_layout::kPosStateBits) + pos_state;
     uint32_t bit;
